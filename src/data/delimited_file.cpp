@@ -1,0 +1,1 @@
+#include "data/delimited_file.h"

@@ -1,0 +1,1 @@
+#include "runtime/temp_file_name.h"

@@ -1,0 +1,1 @@
+#include "runtime/vx_dir.h"

@@ -1,0 +1,1 @@
+#include "runtime/vx_file.h"

@@ -1,0 +1,69 @@
+#include "support/test_support.h"
+
+#include <clocale>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace vx::test {
+
+TempDir::TempDir() {
+    std::random_device device;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    do {
+        m_path = base / ("vxtest-" + std::to_string(device()));
+    } while (!std::filesystem::create_directory(m_path));
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::filesystem::path TempDir::write(std::string_view name, std::string_view bytes) const {
+    const std::filesystem::path file = m_path / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+RecordingMessageBoxes::RecordingMessageBoxes() { platform::ui::setMessageBoxPresenter(this); }
+
+RecordingMessageBoxes::~RecordingMessageBoxes() { platform::ui::setMessageBoxPresenter(nullptr); }
+
+platform::ui::MessageAnswer RecordingMessageBoxes::present(std::string_view text,
+                                                           std::string_view,
+                                                           platform::ui::MessageIcon icon,
+                                                           platform::ui::MessageButtons buttons) {
+    m_shown.push_back({std::string(text), icon, buttons});
+    switch (buttons) {
+        case platform::ui::MessageButtons::YesNo:
+        case platform::ui::MessageButtons::YesNoCancel:
+            return platform::ui::MessageAnswer::Yes;
+        case platform::ui::MessageButtons::RetryCancel:
+            return platform::ui::MessageAnswer::Retry;
+        case platform::ui::MessageButtons::AbortRetryIgnore:
+            return platform::ui::MessageAnswer::Abort;
+        default:
+            return platform::ui::MessageAnswer::Ok;
+    }
+}
+
+ScopedLocale::ScopedLocale(const char* locale)
+    : m_numeric(std::setlocale(LC_NUMERIC, nullptr)), m_time(std::setlocale(LC_TIME, nullptr)) {
+    m_available = std::setlocale(LC_NUMERIC, locale) != nullptr &&
+                  std::setlocale(LC_TIME, locale) != nullptr;
+}
+
+ScopedLocale::~ScopedLocale() {
+    std::setlocale(LC_NUMERIC, m_numeric.c_str());
+    std::setlocale(LC_TIME, m_time.c_str());
+}
+
+}  // namespace vx::test

@@ -1,0 +1,77 @@
+// Helpers shared by the test suites: a temporary folder removed at the end of a test, a
+// message-box presenter that records what the code showed, and a scoped switch of the
+// process's regional settings.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/message_box.h"
+
+namespace vx::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+    // Writes `bytes` to the file `name` inside the folder (creating sub-folders) and answers
+    // its full path.
+    std::filesystem::path write(std::string_view name, std::string_view bytes) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The whole content of a file, "" when it cannot be read.
+std::string readFile(const std::filesystem::path& file);
+
+// Records every message box while installed, answering the first button.
+class RecordingMessageBoxes : public platform::ui::MessageBoxPresenter {
+public:
+    struct Shown {
+        std::string text;
+        platform::ui::MessageIcon icon;
+        platform::ui::MessageButtons buttons;
+    };
+
+    RecordingMessageBoxes();
+    ~RecordingMessageBoxes() override;
+    RecordingMessageBoxes(const RecordingMessageBoxes&) = delete;
+    RecordingMessageBoxes& operator=(const RecordingMessageBoxes&) = delete;
+
+    platform::ui::MessageAnswer present(std::string_view text, std::string_view caption,
+                                        platform::ui::MessageIcon icon,
+                                        platform::ui::MessageButtons buttons) override;
+
+    const std::vector<Shown>& shown() const { return m_shown; }
+
+private:
+    std::vector<Shown> m_shown;
+};
+
+// Switches LC_NUMERIC and LC_TIME to `locale` for the scope; `available()` tells whether the
+// machine has that locale (scripts/test generates the ones the suites use).
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* locale);
+    ~ScopedLocale();
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+    bool available() const { return m_available; }
+
+private:
+    std::string m_numeric;
+    std::string m_time;
+    bool m_available = false;
+};
+
+}  // namespace vx::test
