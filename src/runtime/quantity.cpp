@@ -1,6 +1,8 @@
 #include "runtime/quantity.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 #include <limits>
 #include <stdexcept>
 
@@ -29,13 +31,41 @@ Quantity Quantity::fromInteger(std::int64_t value) {
 }
 
 Quantity Quantity::fromDouble(double value) {
-    const double scaled = std::nearbyint(value * static_cast<double>(kScale));
-    // 2^63 is exactly representable; anything at or past it does not fit.
-    if (!std::isfinite(scaled) || scaled >= 9223372036854775808.0 ||
-        scaled < -9223372036854775808.0) {
+    // Round the value's shortest decimal text rather than value * 10000, so that a stored
+    // 0.00015 is the half it reads as and not the 1.4999... that the product gives.
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) {
         overflow();
     }
-    return fromUnits(static_cast<std::int64_t>(scaled));
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    const std::size_t point = digits.find('.');
+    const std::string_view whole = digits.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+
+    std::uint64_t units = 0;
+    for (char c : whole) {
+        units = units * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        units = units * 10 + (i < fraction.size() ? static_cast<std::uint64_t>(fraction[i] - '0') : 0);
+    }
+    if (fraction.size() > 4) {
+        const char first = fraction[4];
+        const bool restNonZero = fraction.find_first_not_of('0', 5) != std::string_view::npos;
+        if (first > '5' || (first == '5' && (restNonZero || units % 2 == 1))) {
+            ++units;
+        }
+    }
+    const std::uint64_t limit = static_cast<std::uint64_t>(kMax) + (negative ? 1 : 0);
+    if (units > limit) {
+        overflow();
+    }
+    return fromUnits(negative ? static_cast<std::int64_t>(std::uint64_t(0) - units)
+                              : static_cast<std::int64_t>(units));
 }
 
 double Quantity::toDouble() const {

@@ -45,6 +45,7 @@ enum class FieldType : int {
     Date = 8,
     Text = 10,
     Memo = 12,
+    Counter = 101,  // a Long with the auto-increment attribute, for table definitions
 };
 
 inline constexpr int kAutoIncrementAttribute = 16;

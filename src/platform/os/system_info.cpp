@@ -8,7 +8,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <limits.h>
+#include <pwd.h>
 #include <unistd.h>
 #endif
 
@@ -30,6 +30,19 @@ std::string computerName() {
     std::string name(buffer);
     // Like the NetBIOS name: the host part only.
     return name.substr(0, name.find('.'));
+#endif
+}
+
+std::string userName() {
+#ifdef _WIN32
+    char buffer[256] = {};
+    DWORD size = sizeof buffer;
+    return GetUserNameA(buffer, &size) != 0 ? cp1252ToUtf8(buffer) : std::string();
+#else
+    if (const passwd* entry = getpwuid(geteuid()); entry != nullptr && entry->pw_name != nullptr) {
+        return entry->pw_name;
+    }
+    return environmentVariable("USER");
 #endif
 }
 

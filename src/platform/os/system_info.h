@@ -12,6 +12,9 @@ namespace vx::platform::os {
 // The machine's name as GetComputerNameA gives it; "" when the system cannot tell.
 std::string computerName();
 
+// The name of the user who runs the process; "" when the system cannot tell.
+std::string userName();
+
 // The value of an environment variable, "" when it is not set.
 std::string environmentVariable(std::string_view name);
 
