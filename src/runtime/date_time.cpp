@@ -57,7 +57,8 @@ double combineDayAndTime(std::int64_t days, double timeOfDay) {
 CivilDateTime splitDateTime(DateTime value) {
     const double serial = value.serial();
     auto days = static_cast<std::int64_t>(std::trunc(serial));
-    auto seconds = static_cast<std::int64_t>(std::llround(std::fabs(serial - std::trunc(serial)) * 86400.0));
+    auto seconds =
+        static_cast<std::int64_t>(std::llround(std::fabs(serial - std::trunc(serial)) * 86400.0));
     if (seconds >= 86400) {
         seconds -= 86400;
         days += 1;  // the next calendar day, whichever the sign

@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <string_view>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 namespace vx::runtime {
 namespace {
@@ -12,7 +12,9 @@ namespace {
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
-[[noreturn]] void overflow() { throw std::overflow_error("Overflow"); }
+[[noreturn]] void overflow() {
+    throw std::overflow_error("Overflow");
+}
 
 std::int64_t checkedAdd(std::int64_t a, std::int64_t b) {
     if ((b > 0 && a > kMax - b) || (b < 0 && a < kMin - b)) {
@@ -37,7 +39,8 @@ Quantity Quantity::fromDouble(double value) {
         overflow();
     }
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = text.substr(negative ? 1 : 0);
@@ -51,7 +54,8 @@ Quantity Quantity::fromDouble(double value) {
         units = units * 10 + static_cast<std::uint64_t>(c - '0');
     }
     for (std::size_t i = 0; i < 4; ++i) {
-        units = units * 10 + (i < fraction.size() ? static_cast<std::uint64_t>(fraction[i] - '0') : 0);
+        units =
+            units * 10 + (i < fraction.size() ? static_cast<std::uint64_t>(fraction[i] - '0') : 0);
     }
     if (fraction.size() > 4) {
         const char first = fraction[4];
@@ -78,9 +82,9 @@ double Quantity::toDouble() const {
 std::string Quantity::toString() const {
     const bool negative = m_units < 0;
     // Work on the magnitude as unsigned so that the smallest value does not overflow.
-    const std::uint64_t magnitude =
-        negative ? std::uint64_t(0) - static_cast<std::uint64_t>(m_units)
-                 : static_cast<std::uint64_t>(m_units);
+    const std::uint64_t magnitude = negative
+                                        ? std::uint64_t(0) - static_cast<std::uint64_t>(m_units)
+                                        : static_cast<std::uint64_t>(m_units);
     std::string text = std::to_string(magnitude / kScale);
     std::string fraction = std::to_string(magnitude % kScale);
     fraction.insert(0, 4 - fraction.size(), '0');

@@ -47,6 +47,8 @@ std::string RandomFiveDigits() {
     return std::to_string(100000 + below).substr(1);
 }
 
-std::string RandomTempName() { return RandomFiveDigits() + "_vx"; }
+std::string RandomTempName() {
+    return RandomFiveDigits() + "_vx";
+}
 
 }  // namespace vx::runtime

@@ -88,7 +88,9 @@ std::string StrReplace(std::string_view text, std::string_view find, std::string
     return out;
 }
 
-std::string NewLine() { return "\r\n"; }
+std::string NewLine() {
+    return "\r\n";
+}
 
 std::string NamespaceLocalName(std::string_view qualifiedName) {
     const std::int16_t colon = StrSearchRev(qualifiedName, ":");

@@ -5,13 +5,12 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/os/system_info.h"
 #include "platform/os/windows_path.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/waitable_event.h"
 #include "runtime/program_end.h"
 #include "runtime/random.h"
-#include "runtime/text_util.h"
+#include "runtime/temp_file_name.h"
 
 namespace vx::runtime {
 namespace {
@@ -29,42 +28,25 @@ struct TempState {
 
 TempState g_temp;
 
-std::string withBackslash(std::string folder) {
-    if (folder.empty() || folder.back() != '\\') {
-        folder.push_back('\\');
-    }
-    return folder;
-}
-
 // A name in `folder` not taken yet, or the last one drawn when all draws are taken.
 std::filesystem::path drawName(const std::string& folder, std::string_view extension,
                                bool& allTaken) {
-    std::filesystem::path candidate;
+    std::string candidate;
     allTaken = true;
-    for (int draw = 0; draw < kDraws; ++draw) {
-        candidate = platform::os::toNativePath(folder + RandomTempName() + std::string(extension));
-        std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec)) {
-            allTaken = false;
-            break;
-        }
+    for (int draw = 0; draw < kDraws && allTaken; ++draw) {
+        candidate = folder + RandomTempName() + std::string(extension);
+        allTaken = isPathTaken(candidate);
     }
-    return candidate;
+    return platform::os::toNativePath(candidate);
 }
 
 std::filesystem::path chooseFile() {
-    std::string folder = platform::os::environmentVariable("TEMP");
-    if (trim(folder).empty()) {
-        folder = platform::os::environmentVariable("TMP");
-    }
-    if (trim(folder).empty()) {
-        folder = platform::os::temporaryFolder().string();
-    }
     bool allTaken = false;
-    std::filesystem::path file = drawName(withBackslash(folder), ".MDB", allTaken);
+    std::filesystem::path file = drawName(defaultTempFolder(), ".MDB", allTaken);
     if (allTaken) {
         std::error_code ec;
-        file = drawName(withBackslash(std::filesystem::current_path(ec).string()), ".TMP", allTaken);
+        file = drawName(withTrailingSeparator(std::filesystem::current_path(ec).string()), ".TMP",
+                        allTaken);
     }
     return file;
 }
@@ -101,8 +83,18 @@ void openTemp() {
 
 bool isLockError(int number) {
     switch (number) {
-        case 3008: case 3009: case 3046: case 3158: case 3202: case 3211: case 3212: case 3260:
-        case 3186: case 3187: case 3188: case 3189:
+        case 3008:
+        case 3009:
+        case 3046:
+        case 3158:
+        case 3202:
+        case 3211:
+        case 3212:
+        case 3260:
+        case 3186:
+        case 3187:
+        case 3188:
+        case 3189:
             return true;
         default:
             return false;
@@ -129,7 +121,9 @@ void TempDatabase(std::int16_t flag) {
     }
 }
 
-platform::localdb::LocalDatabase* TempDatabaseObject() { return g_temp.database.get(); }
+platform::localdb::LocalDatabase* TempDatabaseObject() {
+    return g_temp.database.get();
+}
 
 void LocalExecute(platform::localdb::LocalDatabase* database, std::string_view sql) {
     if (database == nullptr) {

@@ -21,9 +21,13 @@ int sextet(char c) {
 
 }  // namespace
 
-std::string EscapeQuotes(std::string_view text) { return StrReplace(text, "\"", kQuoteEscape); }
+std::string EscapeQuotes(std::string_view text) {
+    return StrReplace(text, "\"", kQuoteEscape);
+}
 
-std::string UnescapeQuotes(std::string_view text) { return StrReplace(text, kQuoteEscape, "\""); }
+std::string UnescapeQuotes(std::string_view text) {
+    return StrReplace(text, kQuoteEscape, "\"");
+}
 
 std::string Base64Encode(std::string_view text) {
     const std::string bytes = platform::os::utf8ToCp1252(text);
@@ -104,7 +108,8 @@ std::string NextArgument(std::string& text) {
         token = text.substr(0, blank);
         restAt = blank + 1;
     }
-    text = trim(restAt < text.size() ? std::string_view(text).substr(restAt) : std::string_view()) + " ";
+    text = trim(restAt < text.size() ? std::string_view(text).substr(restAt) : std::string_view()) +
+           " ";
     return token;
 }
 

@@ -39,7 +39,9 @@ bool isAscii(std::string_view text) {
 
 }  // namespace
 
-std::string trim(std::string_view text) { return trimLeft(trimRight(text)); }
+std::string trim(std::string_view text) {
+    return trimLeft(trimRight(text));
+}
 
 std::string trimLeft(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');

@@ -18,6 +18,8 @@ using Value = std::variant<std::int16_t, std::int32_t, Quantity, double, DateTim
 double numericValue(const Value& value);
 
 // True for the text kind.
-inline bool isText(const Value& value) { return std::holds_alternative<std::string>(value); }
+inline bool isText(const Value& value) {
+    return std::holds_alternative<std::string>(value);
+}
 
 }  // namespace vx::runtime

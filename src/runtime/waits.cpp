@@ -20,8 +20,8 @@ void WaitMilliseconds(std::int32_t milliseconds) {
 void ShellAndWait(std::string_view program, std::string_view arguments) {
     const std::string name(program);
     const bool isPath = name.find_first_of("\\/") != std::string::npos;
-    const QString executable = QString::fromStdString(
-        isPath ? platform::os::toNativePath(name).string() : name);
+    const QString executable =
+        QString::fromStdString(isPath ? platform::os::toNativePath(name).string() : name);
 
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -32,7 +32,8 @@ void ShellAndWait(std::string_view program, std::string_view arguments) {
             finished.set();
         }
     });
-    process.start(executable, QProcess::splitCommand(QString::fromStdString(std::string(arguments))));
+    process.start(executable,
+                  QProcess::splitCommand(QString::fromStdString(std::string(arguments))));
     if (!process.waitForStarted(-1)) {
         throw VxError(53, "File not found: " + name);
     }

@@ -23,8 +23,8 @@ TEST(Quantity, FromDoubleRoundsHalvesToEven) {
         std::int64_t units;
     };
     const Case cases[] = {
-        {1.23456, 12346},    {0.00005, 0},      {0.00015, 2},   {-0.00015, -2},
-        {2.00025, 20002},    {123.4567, 1234567}, {-7.0, -70000}, {1e-9, 0},
+        {1.23456, 12346}, {0.00005, 0},        {0.00015, 2},   {-0.00015, -2},
+        {2.00025, 20002}, {123.4567, 1234567}, {-7.0, -70000}, {1e-9, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Quantity::fromDouble(c.value).units(), c.units) << c.value;
@@ -47,8 +47,10 @@ TEST(Quantity, OverflowThrowsInsteadOfWrapping) {
     EXPECT_THROW(min - Quantity::fromUnits(1), std::overflow_error);
     EXPECT_THROW(-min, std::overflow_error);
     EXPECT_THROW(Quantity::fromDouble(1e15), std::overflow_error);
-    EXPECT_THROW(Quantity::fromDouble(std::numeric_limits<double>::quiet_NaN()), std::overflow_error);
-    EXPECT_THROW(Quantity::fromInteger(std::numeric_limits<std::int64_t>::max() / 1000), std::overflow_error);
+    EXPECT_THROW(Quantity::fromDouble(std::numeric_limits<double>::quiet_NaN()),
+                 std::overflow_error);
+    EXPECT_THROW(Quantity::fromInteger(std::numeric_limits<std::int64_t>::max() / 1000),
+                 std::overflow_error);
 }
 
 }  // namespace

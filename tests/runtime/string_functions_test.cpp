@@ -44,12 +44,8 @@ TEST(StrSearch, FindsFromEitherEnd) {
         int backward;
     };
     const Case cases[] = {
-        {"a:b:c", ":", 0, 2, 4},
-        {"a:b:c", ":", 3, 4, 2},
-        {"a:b:c", ";", 0, 0, 0},
-        {"", ":", 0, 0, 0},
-        {"abc", "", 2, 2, 2},
-        {"abc", "c", 9, 0, 3},
+        {"a:b:c", ":", 0, 2, 4}, {"a:b:c", ":", 3, 4, 2}, {"a:b:c", ";", 0, 0, 0},
+        {"", ":", 0, 0, 0},      {"abc", "", 2, 2, 2},    {"abc", "c", 9, 0, 3},
         {"ção:x", ":", 0, 4, 4},
     };
     for (const Case& c : cases) {
@@ -120,7 +116,7 @@ TEST(LikePatterns, PrefixAndColumnPatterns) {
         const char* expected;
     };
     const Case cases[] = {
-        {"   ", 3, "%%%"}, {"ab", 5, "ab%%%"}, {"abcd", 4, "abcd"},
+        {"   ", 3, "%%%"}, {"ab", 5, "ab%%%"},      {"abcd", 4, "abcd"},
         {"abc", 4, "ab%"}, {"abcdef", 4, "abcde%"},
     };
     for (const Case& c : cases) {

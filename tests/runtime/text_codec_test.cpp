@@ -16,8 +16,8 @@ TEST(Base64, EncodesAnsiBytesAndRejectsGarbage) {
         const char* encoded;
     };
     const Case cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
-        {"ç", "5w=="},  // one Windows-1252 byte
+        {"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"ç", "5w=="},  // one Windows-1252 byte
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Base64Encode(c.text), c.encoded);

@@ -1,9 +1,12 @@
 #include "support/test_support.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
+
+#include "platform/os/windows_path.h"
 
 namespace vx::test {
 
@@ -33,12 +36,56 @@ std::string readFile(const std::filesystem::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-RecordingMessageBoxes::RecordingMessageBoxes() { platform::ui::setMessageBoxPresenter(this); }
+ScopedDrives::ScopedDrives() : m_saved(platform::os::driveRoot()) {
+    platform::os::setDriveRoot(m_dir.path());
+}
 
-RecordingMessageBoxes::~RecordingMessageBoxes() { platform::ui::setMessageBoxPresenter(nullptr); }
+ScopedDrives::~ScopedDrives() {
+    platform::os::setDriveRoot(m_saved);
+}
 
-platform::ui::MessageAnswer RecordingMessageBoxes::present(std::string_view text,
-                                                           std::string_view,
+std::filesystem::path ScopedDrives::native(const std::string& relative) const {
+    return m_dir.path() / "c" / relative;
+}
+
+std::filesystem::path ScopedDrives::write(const std::string& relative,
+                                          std::string_view bytes) const {
+    return m_dir.write("c/" + relative, bytes);
+}
+
+void ScopedDrives::mkdir(const std::string& relative) const {
+    std::filesystem::create_directories(native(relative));
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
+    if (const char* old = std::getenv(name)) {
+        m_old = old;
+        m_had = true;
+    }
+    if (value == nullptr) {
+        unsetenv(name);
+    } else {
+        setenv(name, value, 1);
+    }
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (m_had) {
+        setenv(m_name.c_str(), m_old.c_str(), 1);
+    } else {
+        unsetenv(m_name.c_str());
+    }
+}
+
+RecordingMessageBoxes::RecordingMessageBoxes() {
+    platform::ui::setMessageBoxPresenter(this);
+}
+
+RecordingMessageBoxes::~RecordingMessageBoxes() {
+    platform::ui::setMessageBoxPresenter(nullptr);
+}
+
+platform::ui::MessageAnswer RecordingMessageBoxes::present(std::string_view text, std::string_view,
                                                            platform::ui::MessageIcon icon,
                                                            platform::ui::MessageButtons buttons) {
     m_shown.push_back({std::string(text), icon, buttons});
@@ -57,8 +104,8 @@ platform::ui::MessageAnswer RecordingMessageBoxes::present(std::string_view text
 
 ScopedLocale::ScopedLocale(const char* locale)
     : m_numeric(std::setlocale(LC_NUMERIC, nullptr)), m_time(std::setlocale(LC_TIME, nullptr)) {
-    m_available = std::setlocale(LC_NUMERIC, locale) != nullptr &&
-                  std::setlocale(LC_TIME, locale) != nullptr;
+    m_available =
+        std::setlocale(LC_NUMERIC, locale) != nullptr && std::setlocale(LC_TIME, locale) != nullptr;
 }
 
 ScopedLocale::~ScopedLocale() {

@@ -33,6 +33,44 @@ private:
 // The whole content of a file, "" when it cannot be read.
 std::string readFile(const std::filesystem::path& file);
 
+// Drive letters live in a fresh temporary folder for the scope: "C:\x" is <folder>/c/x.
+class ScopedDrives {
+public:
+    ScopedDrives();
+    ~ScopedDrives();
+    ScopedDrives(const ScopedDrives&) = delete;
+    ScopedDrives& operator=(const ScopedDrives&) = delete;
+
+    const std::filesystem::path& root() const { return m_dir.path(); }
+
+    // The native path of `relative` under drive C ("ventrixa/RUVUDODA.cfg").
+    std::filesystem::path native(const std::string& relative) const;
+
+    // Writes a file under drive C and answers its native path.
+    std::filesystem::path write(const std::string& relative, std::string_view bytes) const;
+
+    // Creates a folder (and its parents) under drive C.
+    void mkdir(const std::string& relative) const;
+
+private:
+    TempDir m_dir;
+    std::filesystem::path m_saved;
+};
+
+// Sets (or, with nullptr, clears) an environment variable for the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
 // Records every message box while installed, answering the first button.
 class RecordingMessageBoxes : public platform::ui::MessageBoxPresenter {
 public:

@@ -7,7 +7,9 @@
 
 namespace vx::frame {
 
-std::string programFolder() { return platform::os::executableFolder().string() + "\\"; }
+std::string programFolder() {
+    return platform::os::executableFolder().string() + "\\";
+}
 
 ProgramFolders readProgramFolders() {
     const std::string folder = programFolder();
@@ -21,8 +23,8 @@ ProgramFolders readProgramFolders() {
 }
 
 void applyPathSettings() {
-    const std::string root = platform::os::readProfileString(
-        platform::os::programSettingsFile(), "Paths", "DriveRoot", "");
+    const std::string root = platform::os::readProfileString(platform::os::programSettingsFile(),
+                                                             "Paths", "DriveRoot", "");
     if (!root.empty()) {
         platform::os::setDriveRoot(root);
     }

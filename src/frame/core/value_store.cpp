@@ -13,7 +13,9 @@ using Store = std::map<std::string, runtime::Value>;
 
 std::unique_ptr<Store> g_store;
 
-std::string keyOf(std::string_view key) { return runtime::toUpper(key); }
+std::string keyOf(std::string_view key) {
+    return runtime::toUpper(key);
+}
 
 const runtime::Value* find(std::string_view key) {
     if (!g_store) {
@@ -25,9 +27,13 @@ const runtime::Value* find(std::string_view key) {
 
 }  // namespace
 
-void ValueStoreCreate() { g_store = std::make_unique<Store>(); }
+void ValueStoreCreate() {
+    g_store = std::make_unique<Store>();
+}
 
-void ValueStoreRelease() { g_store.reset(); }
+void ValueStoreRelease() {
+    g_store.reset();
+}
 
 void ValuePut(std::string_view key, const runtime::Value& value) {
     if (g_store) {

@@ -57,9 +57,11 @@ std::string columnDefinition(const FieldDef& field) {
     if ((field.attributes & kAutoIncrementAttribute) != 0) {
         sql += " PRIMARY KEY AUTOINCREMENT";
     } else if (field.type == FieldType::Text && field.size > 0) {
-        sql += " CHECK (length(" + sqlIdentifier(field.name) + ") <= " + std::to_string(field.size) + ")";
+        sql += " CHECK (length(" + sqlIdentifier(field.name) +
+               ") <= " + std::to_string(field.size) + ")";
     }
-    if ((field.type == FieldType::Text || field.type == FieldType::Memo) && !field.allowZeroLength) {
+    if ((field.type == FieldType::Text || field.type == FieldType::Memo) &&
+        !field.allowZeroLength) {
         sql += " CHECK (" + sqlIdentifier(field.name) + " <> '')";
     }
     return sql;
@@ -67,12 +69,15 @@ std::string columnDefinition(const FieldDef& field) {
 
 }  // namespace
 
-LocalDatabase::~LocalDatabase() { close(); }
+LocalDatabase::~LocalDatabase() {
+    close();
+}
 
 LocalDatabase::LocalDatabase(LocalDatabase&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)),
       m_file(std::move(other.m_file)),
-      m_editing(std::exchange(other.m_editing, false)) {}
+      m_editing(std::exchange(other.m_editing, false)) {
+}
 
 LocalDatabase& LocalDatabase::operator=(LocalDatabase&& other) noexcept {
     if (this != &other) {
@@ -85,8 +90,8 @@ LocalDatabase& LocalDatabase::operator=(LocalDatabase&& other) noexcept {
 }
 
 void LocalDatabase::fail(int code) const {
-    throw LocalDatabaseError(engineNumber(code), m_db != nullptr ? sqlite3_errmsg(m_db)
-                                                                 : sqlite3_errstr(code));
+    throw LocalDatabaseError(engineNumber(code),
+                             m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
 }
 
 LocalDatabase LocalDatabase::create(const std::filesystem::path& file, std::string_view locale) {
@@ -117,7 +122,8 @@ LocalDatabase LocalDatabase::open(const std::filesystem::path& file, bool exclus
                                   bool readOnly) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        throw LocalDatabaseError(kErrorFileNotFound, "Could not find file '" + file.string() + "'.");
+        throw LocalDatabaseError(kErrorFileNotFound,
+                                 "Could not find file '" + file.string() + "'.");
     }
     sqlite3* db = nullptr;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
@@ -172,13 +178,16 @@ void LocalDatabase::applyTable(const TableDef& def) {
                 present = present || sqlite3_stricmp(name.c_str(), field.name.c_str()) == 0;
             }
             if (!present) {
-                execute("ALTER TABLE " + sqlIdentifier(def.name) + " ADD COLUMN " + columnDefinition(field));
+                execute("ALTER TABLE " + sqlIdentifier(def.name) + " ADD COLUMN " +
+                        columnDefinition(field));
             }
         }
     }
     for (const IndexDef& index : def.indexes) {
-        std::string sql = std::string("CREATE ") + (index.unique || index.primary ? "UNIQUE " : "") +
-                          "INDEX IF NOT EXISTS " + sqlIdentifier(index.name) + " ON " + sqlIdentifier(def.name) + " (";
+        std::string sql = std::string("CREATE ") +
+                          (index.unique || index.primary ? "UNIQUE " : "") +
+                          "INDEX IF NOT EXISTS " + sqlIdentifier(index.name) + " ON " +
+                          sqlIdentifier(def.name) + " (";
         for (std::size_t i = 0; i < index.fields.size(); ++i) {
             sql += (i == 0 ? "" : ", ") + sqlIdentifier(index.fields[i]);
         }
@@ -186,7 +195,9 @@ void LocalDatabase::applyTable(const TableDef& def) {
     }
 }
 
-void LocalDatabase::dropIndex(std::string_view name) { execute("DROP INDEX " + sqlIdentifier(name)); }
+void LocalDatabase::dropIndex(std::string_view name) {
+    execute("DROP INDEX " + sqlIdentifier(name));
+}
 
 void LocalDatabase::beginEdit() {
     if (!m_editing) {

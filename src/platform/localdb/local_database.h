@@ -53,8 +53,8 @@ inline constexpr int kAutoIncrementAttribute = 16;
 struct FieldDef {
     std::string name;
     FieldType type = FieldType::Text;
-    int size = 0;             // characters, for text fields
-    int attributes = 0;       // kAutoIncrementAttribute for a counter
+    int size = 0;        // characters, for text fields
+    int attributes = 0;  // kAutoIncrementAttribute for a counter
     bool allowZeroLength = false;
 };
 

@@ -61,7 +61,8 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
         return true;
     }
     const std::u32string n = foldedFileName(name);
-    if (pattern.size() > 1 && pattern.back() == '.' && pattern.find_first_of("*?") != pattern.npos) {
+    if (pattern.size() > 1 && pattern.back() == '.' &&
+        pattern.find_first_of("*?") != pattern.npos) {
         // "*." and the like: names without an extension.
         if (n.find(U'.') != std::u32string::npos) {
             return false;
@@ -86,7 +87,8 @@ std::vector<FoundEntry> findEntries(std::string_view windowsPattern, LookupKind 
     if (namePattern.empty()) {
         return found;
     }
-    std::filesystem::path folder = folderPart.empty() ? toNativePath(".") : toNativePath(folderPart);
+    std::filesystem::path folder =
+        folderPart.empty() ? toNativePath(".") : toNativePath(folderPart);
     if (folderPart.size() == 2 && folderPart[1] == ':') {
         folder = toNativePath(std::string(folderPart) + "\\");
     }

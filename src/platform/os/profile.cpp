@@ -86,8 +86,8 @@ std::string readProfileString(const std::filesystem::path& file, std::string_vie
                 break;  // only the first section of that name counts, as on Windows
             }
             const std::size_t close = text.find(']');
-            const std::string_view name =
-                trimBlanks(text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1));
+            const std::string_view name = trimBlanks(
+                text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1));
             inSection = equalsIgnoringCase(name, wantedSection);
             continue;
         }
@@ -95,7 +95,8 @@ std::string readProfileString(const std::filesystem::path& file, std::string_vie
             continue;
         }
         const std::size_t eq = text.find('=');
-        if (eq == std::string_view::npos || !equalsIgnoringCase(trimBlanks(text.substr(0, eq)), wantedKey)) {
+        if (eq == std::string_view::npos ||
+            !equalsIgnoringCase(trimBlanks(text.substr(0, eq)), wantedKey)) {
             continue;
         }
         std::string_view value = trimBlanks(text.substr(eq + 1));
@@ -117,8 +118,8 @@ std::vector<std::string> readProfileSectionNames(const std::filesystem::path& fi
         const std::string_view text = trimBlanks(line);
         if (!text.empty() && text.front() == '[') {
             const std::size_t close = text.find(']');
-            names.emplace_back(
-                trimBlanks(text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1)));
+            names.emplace_back(trimBlanks(
+                text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1)));
         }
     }
     return names;
@@ -132,8 +133,12 @@ std::filesystem::path programSettingsFile() {
     return toNativePath((folder / (executableName() + ".INI")).string());
 }
 
-void setProgramSettingsFile(const std::filesystem::path& file) { g_settingsOverride = file; }
+void setProgramSettingsFile(const std::filesystem::path& file) {
+    g_settingsOverride = file;
+}
 
-bool hasProgramSettingsFileOverride() { return !g_settingsOverride.empty(); }
+bool hasProgramSettingsFileOverride() {
+    return !g_settingsOverride.empty();
+}
 
 }  // namespace vx::platform::os

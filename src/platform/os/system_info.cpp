@@ -75,8 +75,12 @@ std::filesystem::path executablePath() {
 #endif
 }
 
-std::filesystem::path executableFolder() { return executablePath().parent_path(); }
+std::filesystem::path executableFolder() {
+    return executablePath().parent_path();
+}
 
-std::string executableName() { return executablePath().stem().string(); }
+std::string executableName() {
+    return executablePath().stem().string();
+}
 
 }  // namespace vx::platform::os

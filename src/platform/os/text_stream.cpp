@@ -43,7 +43,9 @@ int TextFileReader::peekUnit() {
     return unit;
 }
 
-bool TextFileReader::atEnd() { return !m_in.is_open() || peekUnit() < 0; }
+bool TextFileReader::atEnd() {
+    return !m_in.is_open() || peekUnit() < 0;
+}
 
 std::optional<std::string> TextFileReader::readLine() {
     if (!m_in.is_open() || atEnd()) {
@@ -90,8 +92,8 @@ bool TextFileWriter::open(const std::filesystem::path& file, TextEncoding encodi
     close();
     m_encoding = encoding;
     std::error_code ec;
-    const bool isNew = !append || !std::filesystem::exists(file, ec) ||
-                       std::filesystem::file_size(file, ec) == 0;
+    const bool isNew =
+        !append || !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
     m_out.open(file, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
     if (!m_out.is_open()) {
         return false;

@@ -122,7 +122,8 @@ std::filesystem::path toNativePath(std::string_view windowsPath) {
     std::filesystem::path base;
     std::string_view rest = windowsPath;
     if (isDriveSpec(windowsPath)) {
-        const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])));
+        const char drive =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])));
         base = driveRoot() / std::string(1, drive);
         rest = windowsPath.substr(2);
     } else if (windowsPath.size() >= 2 && (windowsPath[0] == '\\') && (windowsPath[1] == '\\')) {

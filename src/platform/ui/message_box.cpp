@@ -25,15 +25,17 @@ MessageAnswer firstButton(MessageButtons buttons) {
 
 }  // namespace
 
-void setMessageBoxPresenter(MessageBoxPresenter* presenter) { g_presenter = presenter; }
+void setMessageBoxPresenter(MessageBoxPresenter* presenter) {
+    g_presenter = presenter;
+}
 
 MessageAnswer messageBox(std::string_view text, MessageIcon icon, MessageButtons buttons,
                          std::string_view caption) {
     if (g_presenter != nullptr) {
         return g_presenter->present(text, caption, icon, buttons);
     }
-    std::cerr << (caption.empty() ? std::string_view() : caption)
-              << (caption.empty() ? "" : ": ") << text << '\n';
+    std::cerr << (caption.empty() ? std::string_view() : caption) << (caption.empty() ? "" : ": ")
+              << text << '\n';
     return firstButton(buttons);
 }
 

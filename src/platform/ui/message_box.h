@@ -18,8 +18,8 @@ enum class MessageAnswer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
 class MessageBoxPresenter {
 public:
     virtual ~MessageBoxPresenter() = default;
-    virtual MessageAnswer present(std::string_view text, std::string_view caption,
-                                  MessageIcon icon, MessageButtons buttons) = 0;
+    virtual MessageAnswer present(std::string_view text, std::string_view caption, MessageIcon icon,
+                                  MessageButtons buttons) = 0;
 };
 
 // Installs the front end that shows message boxes (nullptr: back to standard error). The

@@ -11,9 +11,11 @@ namespace {
 
 TEST(ProgramFolders, ReadsTheFoldersAndTheDriveRoot) {
     test::TempDir dir;
-    const auto settings = dir.write("s.ini",
-                                    "[VXFiles]\nDataPath=/srv/dados\nGraphPath=C:\\vare\\imagens\\\n"
-                                    "[Paths]\nDriveRoot=" + (dir.path() / "drives").string() + "\n");
+    const auto settings =
+        dir.write("s.ini",
+                  "[VXFiles]\nDataPath=/srv/dados\nGraphPath=C:\\vare\\imagens\\\n"
+                  "[Paths]\nDriveRoot=" +
+                      (dir.path() / "drives").string() + "\n");
     const auto savedRoot = platform::os::driveRoot();
     platform::os::setProgramSettingsFile(settings);
 

@@ -39,12 +39,14 @@ TEST(LocalDatabase, CreateOpenAndTheirErrors) {
 TEST(LocalDatabase, TableDefinitionsCreateAndExtendTables) {
     test::TempDir dir;
     LocalDatabase db = LocalDatabase::create(dir.path() / "t.mdb", "");
-    TableDef def{"Items", {{"Id", FieldType::Long, 0, kAutoIncrementAttribute, false},
-                           {"Name", FieldType::Text, 5, 0, true}},
+    TableDef def{"Items",
+                 {{"Id", FieldType::Long, 0, kAutoIncrementAttribute, false},
+                  {"Name", FieldType::Text, 5, 0, true}},
                  {{"ByName", {"Name"}, true, false}}};
     db.applyTable(def);
     db.execute("INSERT INTO Items (Name) VALUES ('abc')");
-    EXPECT_NE(errorOf([&] { db.execute("INSERT INTO Items (Name) VALUES ('abc')"); }), 0);  // unique
+    EXPECT_NE(errorOf([&] { db.execute("INSERT INTO Items (Name) VALUES ('abc')"); }),
+              0);  // unique
     EXPECT_NE(errorOf([&] { db.execute("INSERT INTO Items (Name) VALUES ('toolong')"); }), 0);
 
     def.fields.push_back({"Note", FieldType::Memo, 0, 0, false});

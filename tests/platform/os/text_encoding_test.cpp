@@ -21,10 +21,10 @@ TEST(TextEncoding, Cp1252MapsTheWindowsSpecificCharacters) {
         std::string utf8;
     };
     const Case cases[] = {
-        {"\x80", "\u20AC"},          // euro sign
-        {"\x93X\x94", "\u201CX\u201D"},  // curly quotes
+        {"\x80", "\u20AC"},                // euro sign
+        {"\x93X\x94", "\u201CX\u201D"},    // curly quotes
         {"a\xE7\xE3o", "a\u00E7\u00E3o"},  // "ação"
-        {"\x81", "\u0081"},          // undefined byte kept as its C1 control
+        {"\x81", "\u0081"},                // undefined byte kept as its C1 control
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp1252ToUtf8(c.cp1252), c.utf8);
@@ -46,18 +46,23 @@ TEST(TextEncoding, Utf16RoundTripsSurrogatePairs) {
 
 TEST(TextEncoding, MalformedInputNeverFails) {
     EXPECT_EQ(utf16leToUtf8(std::string("\x00\xD8", 2)), "\uFFFD");  // lone high surrogate
-    EXPECT_EQ(utf16leToUtf8(std::string("A\x00X", 3)), "A");          // odd last byte dropped
+    EXPECT_EQ(utf16leToUtf8(std::string("A\x00X", 3)), "A");         // odd last byte dropped
     EXPECT_EQ(utf8ToUtf32("\xC3"), U"\uFFFD");                       // truncated sequence
     EXPECT_EQ(utf8ToUtf32("\xC0\xAF"), U"\uFFFD\uFFFD");             // overlong form
-    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));                        // encoded surrogate
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));                       // encoded surrogate
     EXPECT_EQ(utf8Length("a\xC3\xA7\xFF"), 3u);
 }
 
 TEST(TextEncoding, DecodeTextFileFollowsMarksThenContent) {
-    EXPECT_EQ(decodeTextFile(std::string("\xFF\xFE" "a\x00\xE7\x00", 6)), "a\u00E7");
-    EXPECT_EQ(decodeTextFile("\xEF\xBB\xBF" "a\u00E7"), "a\u00E7");
-    EXPECT_EQ(decodeTextFile("a\u00E7"), "a\u00E7");     // well-formed UTF-8 without a mark
-    EXPECT_EQ(decodeTextFile("a\xE7"), "a\u00E7");       // anything else is Windows-1252
+    EXPECT_EQ(decodeTextFile(std::string("\xFF\xFE"
+                                         "a\x00\xE7\x00",
+                                         6)),
+              "a\u00E7");
+    EXPECT_EQ(decodeTextFile("\xEF\xBB\xBF"
+                             "a\u00E7"),
+              "a\u00E7");
+    EXPECT_EQ(decodeTextFile("a\u00E7"), "a\u00E7");  // well-formed UTF-8 without a mark
+    EXPECT_EQ(decodeTextFile("a\xE7"), "a\u00E7");    // anything else is Windows-1252
 }
 
 }  // namespace

@@ -20,14 +20,18 @@ std::vector<std::string> readAll(const std::filesystem::path& file, TextEncoding
 
 TEST(TextFileReader, SplitsAnsiLinesAtEveryKindOfBreak) {
     test::TempDir dir;
-    const auto file = dir.write("a.txt", "one\r\ntwo\nthr\xEA" "e\rfour\r\n\r\nlast");
+    const auto file = dir.write("a.txt",
+                                "one\r\ntwo\nthr\xEA"
+                                "e\rfour\r\n\r\nlast");
     EXPECT_EQ(readAll(file, TextEncoding::Ansi),
               (std::vector<std::string>{"one", "two", "thr\u00EAe", "four", "", "last"}));
 }
 
 TEST(TextFileReader, ReadsUtf16AndSkipsItsMark) {
     test::TempDir dir;
-    const auto file = dir.write("u.txt", std::string("\xFF\xFE" "a\0\xE7\0\r\0\n\0b\0", 12));
+    const auto file = dir.write("u.txt", std::string("\xFF\xFE"
+                                                     "a\0\xE7\0\r\0\n\0b\0",
+                                                     12));
     EXPECT_EQ(readAll(file, TextEncoding::Utf16Le), (std::vector<std::string>{"a\u00E7", "b"}));
 }
 
@@ -52,7 +56,8 @@ TEST(TextFileWriter, RoundTripsBothEncodingsAndAppends) {
         ASSERT_TRUE(writer.open(file, encoding, true));
         EXPECT_TRUE(writer.write("second"));
         EXPECT_TRUE(writer.close());
-        EXPECT_EQ(readAll(file, encoding), (std::vector<std::string>{"a\u00E7\u00E3o \u20AC", "second"}));
+        EXPECT_EQ(readAll(file, encoding),
+                  (std::vector<std::string>{"a\u00E7\u00E3o \u20AC", "second"}));
     }
     EXPECT_EQ(test::readFile(dir.path() / "w.txt").substr(0, 2), "\xFF\xFE");  // one mark only
 }

@@ -20,9 +20,11 @@ protected:
 };
 
 TEST_F(WindowsPathTest, DrivePathsLiveUnderTheDriveRoot) {
-    EXPECT_EQ(toNativePath("C:\\vare\\imagens\\Ok.bmp"), m_dir.path() / "c" / "vare" / "imagens" / "Ok.bmp");
+    EXPECT_EQ(toNativePath("C:\\vare\\imagens\\Ok.bmp"),
+              m_dir.path() / "c" / "vare" / "imagens" / "Ok.bmp");
     EXPECT_EQ(toNativePath("d:/x"), m_dir.path() / "d" / "x");
-    EXPECT_EQ(toNativePath("\\\\server\\share\\f.txt"), m_dir.path() / "unc" / "server" / "share" / "f.txt");
+    EXPECT_EQ(toNativePath("\\\\server\\share\\f.txt"),
+              m_dir.path() / "unc" / "server" / "share" / "f.txt");
 }
 
 TEST_F(WindowsPathTest, ComponentsResolveWithoutRegardToCase) {

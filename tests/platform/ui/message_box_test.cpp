@@ -10,7 +10,8 @@ namespace {
 TEST(MessageBox, InstalledPresenterSeesEveryBox) {
     test::RecordingMessageBoxes boxes;
     EXPECT_EQ(messageBox("Não disponível", MessageIcon::Information), MessageAnswer::Ok);
-    EXPECT_EQ(messageBox("Continuar?", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::Yes);
+    EXPECT_EQ(messageBox("Continuar?", MessageIcon::Question, MessageButtons::YesNo),
+              MessageAnswer::Yes);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, "Não disponível");
     EXPECT_EQ(boxes.shown()[0].icon, MessageIcon::Information);
