@@ -101,6 +101,28 @@ double toSignificantDigits(double value) {
     return rounded;
 }
 
+// `value` scaled by 10^decimals (negative: divided), rounded to a whole number by `round`, and
+// scaled back. Non-finite values, and results that leave the double range, give `value` back.
+template <typename Round>
+double roundAtDecimals(double value, int decimals, Round round) {
+    if (!std::isfinite(value)) {
+        return value;
+    }
+    decimals = std::clamp(decimals, -kMaxDecimals, kMaxDecimals);
+    const double scale = powerOfTen(std::abs(decimals));
+    if (!std::isfinite(scale)) {
+        // Beyond the double range: every value rounds to itself, or to zero.
+        return decimals > 0 ? value : 0.0;
+    }
+    const double scaled = decimals >= 0 ? value * scale : value / scale;
+    if (!std::isfinite(scaled)) {
+        return value;
+    }
+    const double rounded = round(scaled);
+    const double result = decimals >= 0 ? rounded / scale : rounded * scale;
+    return std::isfinite(result) ? result + 0.0 : value;
+}
+
 // A decimal number: its sign, its significant digits without leading or trailing zeros (none
 // for zero) and how many of them stand before the decimal point (negative or beyond the digits
 // for very small or large numbers).
@@ -564,44 +586,17 @@ std::string ConvertDecimalSeparator(std::string_view from, std::string_view to,
 }
 
 double RoundHalfUp(double value, int decimals) {
-    if (!std::isfinite(value)) {
-        return value;
-    }
-    decimals = std::clamp(decimals, -kMaxDecimals, kMaxDecimals);
-    const double scale = powerOfTen(std::abs(decimals));
-    if (!std::isfinite(scale)) {
-        // Beyond the double range: every value rounds to itself, or to zero.
-        return decimals > 0 ? value : 0.0;
-    }
-    double scaled = decimals >= 0 ? value * scale : value / scale;
-    if (!std::isfinite(scaled)) {
-        return value;
-    }
-    scaled = std::floor(toSignificantDigits(scaled + 0.5));
-    const double result = decimals >= 0 ? scaled / scale : scaled * scale;
-    return std::isfinite(result) ? result + 0.0 : value;
+    // Binary noise within 15 significant digits is dropped before the floor, so that
+    // 100.99999999999999 becomes 101.
+    return roundAtDecimals(value, decimals, [](double scaled) {
+        return std::floor(toSignificantDigits(scaled + 0.5));
+    });
 }
 
 double RoundSymmetric(double value, int decimals) {
-    if (!std::isfinite(value)) {
-        return value;
-    }
-    decimals = std::clamp(decimals, -kMaxDecimals, kMaxDecimals);
-    const double scale = powerOfTen(std::abs(decimals));
-    if (!std::isfinite(scale)) {
-        return decimals > 0 ? value : 0.0;
-    }
-    const double magnitude = std::fabs(value);
-    const double scaled = decimals >= 0 ? magnitude * scale : magnitude / scale;
-    if (!std::isfinite(scaled)) {
-        return value;
-    }
-    const double rounded = std::nearbyint(scaled);
-    const double result = decimals >= 0 ? rounded / scale : rounded * scale;
-    if (!std::isfinite(result)) {
-        return value;
-    }
-    return std::copysign(result, value) + 0.0;
+    const double magnitude = roundAtDecimals(std::fabs(value), decimals,
+                                             [](double scaled) { return std::nearbyint(scaled); });
+    return std::isfinite(value) ? std::copysign(magnitude, value) + 0.0 : value;
 }
 
 double Truncate(double value, int decimals) {
