@@ -126,10 +126,22 @@ std::string ArrayFile(std::string_view path, bool load, bool deleteAfterLoad,
         }
         std::string line;
         collectFields(array, line);
+        // Written beside the target and moved over it, so a failed save leaves the old file
+        // (or no file) rather than half of the new one.
+        const std::filesystem::path file = platform::os::toNativePath(target);
+        std::filesystem::path partial = file;
+        partial += ".partial";
         platform::os::TextFileWriter writer;
-        if (!writer.open(platform::os::toNativePath(target), platform::os::TextEncoding::Ansi,
-                         false) ||
-            !writer.writeLine(line) || !writer.close()) {
+        const bool written =
+            writer.open(partial, platform::os::TextEncoding::Ansi, false) && writer.writeLine(line);
+        std::error_code ec;
+        if (!writer.close() || !written) {
+            std::filesystem::remove(partial, ec);
+            return {};
+        }
+        std::filesystem::rename(partial, file, ec);
+        if (ec) {
+            std::filesystem::remove(partial, ec);
             return {};
         }
         return target;
@@ -143,7 +155,7 @@ std::string ArrayFile(std::string_view path, bool load, bool deleteAfterLoad,
             std::filesystem::remove(platform::os::toNativePath(target), ec);
         }
     } else {
-        std::string data = std::string(path) + " ";
+        std::string data = target + " ";
         while (!trim(data).empty()) {
             const bool quoted = !data.empty() && data.front() == '"';
             std::string token = NextArgument(data);

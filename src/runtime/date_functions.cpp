@@ -220,14 +220,19 @@ struct DayAndTime {
 };
 
 DayAndTime dayAndTime(DateTime value) {
-    const double whole = std::trunc(value.serial());
-    return {static_cast<std::int64_t>(whole), std::fabs(value.serial() - whole)};
+    // Serials far beyond the calendar, or NaN, which no date function makes, are held to a day
+    // count that still converts, so that nothing downstream overflows.
+    constexpr double kFarDay = 1e9;
+    const double serial =
+        std::isnan(value.serial()) ? kFarDay : std::clamp(value.serial(), -kFarDay, kFarDay);
+    const double whole = std::trunc(serial);
+    return {static_cast<std::int64_t>(whole), std::fabs(serial - whole)};
 }
 
 // A key that orders date-times chronologically also below day 0, where the time is subtracted.
 double chronologicalKey(DateTime value) {
-    const DayAndTime parts = dayAndTime(value);
-    return static_cast<double>(parts.day) + parts.time;
+    const double whole = std::trunc(value.serial());
+    return whole + std::fabs(value.serial() - whole);
 }
 
 std::int64_t dayNumberOf(const CivilDateTime& fields) {
@@ -344,7 +349,9 @@ void adaptPictureToText(std::string_view text, std::u32string& t, std::u32string
         }
     };
     if (separator != 0) {
-        for (const std::size_t at : {dd, mm}) {
+        // Day and month are padded in the order they stand in the picture, so that each check
+        // looks at a text already aligned up to it (month-first pictures too).
+        for (const std::size_t at : {std::min(dd, mm), std::max(dd, mm)}) {
             if (at != std::u32string::npos && at + 1 < t.size() && t[at + 1] == separator) {
                 t.insert(at, U"0");
             }

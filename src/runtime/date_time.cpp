@@ -1,5 +1,6 @@
 #include "runtime/date_time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx::runtime {
@@ -55,7 +56,12 @@ double combineDayAndTime(std::int64_t days, double timeOfDay) {
 }
 
 CivilDateTime splitDateTime(DateTime value) {
-    const double serial = value.serial();
+    // Serials far outside any calendar (or NaN) would not fit the day count; they are held at a
+    // distance no real date reaches.
+    constexpr double kFarOff = 1e9;
+    const double serial = std::isnan(value.serial())
+                              ? kEmptyDateSerial
+                              : std::clamp(value.serial(), -kFarOff, kFarOff);
     auto days = static_cast<std::int64_t>(std::trunc(serial));
     auto seconds =
         static_cast<std::int64_t>(std::llround(std::fabs(serial - std::trunc(serial)) * 86400.0));

@@ -20,9 +20,15 @@ namespace fs = std::filesystem;
 
 std::string g_pictureFolder;
 
+// The folder part of a path with its trailing separator, or for "C:name" the drive's root, where
+// the look-up reads it; "" when it has neither.
 std::string folderOf(std::string_view path) {
     const std::size_t sep = path.find_last_of("\\/");
-    return sep == std::string_view::npos ? std::string() : std::string(path.substr(0, sep + 1));
+    if (sep == std::string_view::npos) {
+        return path.size() >= 2 && path[1] == ':' ? std::string(path.substr(0, 2)) + "\\"
+                                                  : std::string();
+    }
+    return std::string(path.substr(0, sep + 1));
 }
 
 }  // namespace

@@ -69,16 +69,18 @@ std::string withSeparator(std::string text, char separator) {
     return text;
 }
 
-// Length of the plain text of the value rounded down to an integer.
-std::size_t flooredPlainLength(const Value& value) {
+// Length of the integer part of the plain text, sign included ("-9" for -9.99). Measured on
+// the value cut toward zero, not rounded down: -9.99 rounded down is -10, one digit longer,
+// which would count one decimal too few and cost the text a digit it has room for.
+std::size_t integerPartLength(const Value& value) {
     if (const auto* quantity = std::get_if<Quantity>(&value)) {
-        std::int64_t whole = quantity->units() / Quantity::kScale;
-        if (quantity->units() % Quantity::kScale < 0) {
-            --whole;
-        }
-        return std::to_string(whole).size();
+        const std::int64_t units = quantity->units();
+        const std::int64_t whole = units / Quantity::kScale;  // cut toward zero
+        const std::size_t digits = std::to_string(whole).size() - (whole < 0 ? 1 : 0);
+        return digits + (units < 0 ? 1 : 0);
     }
-    return invariantPlainText(std::floor(numericValue(value))).size();
+    const double number = numericValue(value);
+    return invariantPlainText(std::fabs(std::trunc(number))).size() + (number < 0 ? 1 : 0);
 }
 
 // The double nearest to 10^exponent, read from its decimal text so that it is correctly rounded.
@@ -277,7 +279,7 @@ std::string numberInWidth(const Value& value, std::int16_t width, std::int16_t d
         text = nonFiniteText(number);
     } else {
         const int a = static_cast<int>(invariantPlainText(value).size());
-        const int b = static_cast<int>(flooredPlainLength(value));
+        const int b = static_cast<int>(integerPartLength(value));
         const int k = a > b ? a - b - 1 : a - b;
         const int w = width;
         int d = decimals;

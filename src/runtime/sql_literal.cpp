@@ -21,17 +21,20 @@ std::string dateLiteral(DateTime date, bool fourDigitYear) {
     return buffer;
 }
 
-// The position of the first "?" that is not inside a quoted or date literal.
+// The position of the first "?" that is not inside a quoted literal or a bracketed name. A "#"
+// opens nothing: a date literal holds no "?", and a "#" inside a name must not hide the rest.
 std::size_t placeholderAt(std::string_view sql) {
-    char open = 0;
+    char close = 0;
     for (std::size_t i = 0; i < sql.size(); ++i) {
         const char c = sql[i];
-        if (open != 0) {
-            if (c == open) {
-                open = 0;  // a doubled quote reopens at once on the next character
+        if (close != 0) {
+            if (c == close) {
+                close = 0;  // a doubled quote reopens at once on the next character
             }
-        } else if (c == '\'' || c == '"' || c == '#') {
-            open = c;
+        } else if (c == '\'' || c == '"') {
+            close = c;
+        } else if (c == '[') {
+            close = ']';
         } else if (c == '?') {
             return i;
         }
@@ -68,7 +71,11 @@ std::string ArrayToList(const std::vector<Value>& elements, std::string_view pre
         } else if (const auto* date = std::get_if<DateTime>(&element)) {
             out += dateLiteral(*date, false);
         } else {
-            out += std::to_string(static_cast<long long>(std::nearbyint(numericValue(element))));
+            const double rounded = std::nearbyint(numericValue(element));
+            // Beyond the 64-bit range (or not a number) the cast would be undefined.
+            out += std::fabs(rounded) < 9.2e18
+                       ? std::to_string(static_cast<long long>(rounded))
+                       : ConvertDecimalSeparator("W", ".", plainNumberText(rounded));
         }
     }
     return out + std::string(suffix);

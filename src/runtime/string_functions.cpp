@@ -93,8 +93,11 @@ std::string NewLine() {
 }
 
 std::string NamespaceLocalName(std::string_view qualifiedName) {
-    const std::int16_t colon = StrSearchRev(qualifiedName, ":");
-    return colon == 0 ? std::string(qualifiedName) : midChars(qualifiedName, colon + 1);
+    // ":" is one byte in UTF-8, so a byte search finds it; unlike the 16-bit positions of
+    // StrSearchRev it works on names of any length.
+    const std::size_t colon = qualifiedName.rfind(':');
+    return std::string(colon == std::string_view::npos ? qualifiedName
+                                                       : qualifiedName.substr(colon + 1));
 }
 
 std::string PadLeft(std::string_view text, std::int16_t width, std::string_view fill) {

@@ -74,7 +74,7 @@ void openTemp() {
             retryingExists(file, [&] { return localdb::LocalDatabase::open(file, false, false); }));
     } catch (const localdb::LocalDatabaseError& e) {
         platform::ui::messageBox(" Error no. " + std::to_string(e.number()) + " " + e.what(),
-                                 platform::ui::MessageIcon::Critical);
+                                 platform::ui::MessageIcon::Information);
         throw ProgramEnd(1);
     }
     g_temp.file = file;

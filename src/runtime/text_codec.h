@@ -19,8 +19,8 @@ std::string Base64Decode(std::string_view encoded);
 
 // Takes the next token off the front of a command line held in `text`: a token that starts
 // with a double quote runs to its closing quote (two quotes inside stand for one); any other
-// runs to the next blank. `text` keeps the rest, trimmed, with one blank appended. A text
-// without a blank gives "" and stays as it is.
+// runs to the next blank. `text` keeps the rest, trimmed, with one blank appended. An unquoted
+// token with no blank after it gives "" and `text` stays as it is.
 std::string NextArgument(std::string& text);
 
 // "*" + the trimmed LIKE pattern + "*", with "%" turned into "*" and "_" into "?".

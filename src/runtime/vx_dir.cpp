@@ -5,6 +5,7 @@
 
 #include "platform/os/file_lookup.h"
 #include "platform/os/windows_path.h"
+#include "runtime/temp_file_name.h"
 #include "runtime/text_util.h"
 
 namespace vx::runtime {
@@ -52,8 +53,10 @@ bool VxDir::entryExists(std::string_view path) {
         if (!platform::os::findEntries(path, platform::os::LookupKind::FilesAndFolders).empty()) {
             return true;
         }
-        if (lastComponent(path).empty()) {
-            // A drive or the root itself: no look-up names it, but it is a folder all the same.
+        const std::string_view last = lastComponent(path);
+        if (last.empty() || last == "." || last == "..") {
+            // A drive, the root, "." or "..": no look-up names them, but they are folders all the
+            // same.
             std::error_code ec;
             return fs::is_directory(platform::os::toNativePath(std::string(path) + "\\"), ec);
         }
@@ -143,7 +146,8 @@ void VxDir::Rename(std::string_view newPath) {
         m_errCode = kUnknownError;
         return;
     }
-    if (Exists() != 1 || entryExists(target)) {
+    // Hidden entries escape the look-up, but renaming onto them would replace them.
+    if (Exists() != 1 || entryExists(target) || isPathTaken(target)) {
         m_errCode = kExistsOrRefused;
         return;
     }

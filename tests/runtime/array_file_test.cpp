@@ -60,15 +60,29 @@ TEST(ArrayFile, DecimalCommaMachinesStillWriteReadableNumbers) {
 
 TEST(ArrayFile, BlankPathMakesATemporaryFileAndWriteOnlyIfPresent) {
     test::TempDir dir;
-    setenv("TEMP", dir.path().c_str(), 1);
     VariantArray out = {leaf(std::int16_t{1})};
-    const std::string made = ArrayFile("", false, false, false, out);
-    EXPECT_TRUE(std::filesystem::exists(platform::os::toNativePath(made)));
-    unsetenv("TEMP");
+    {
+        test::ScopedEnv temp("TEMP", dir.path().c_str());
+        const std::string made = ArrayFile("", false, false, false, out);
+        EXPECT_TRUE(std::filesystem::exists(platform::os::toNativePath(made)));
+    }
 
     const std::string absent = (dir.path() / "absent.txt").string();
     EXPECT_EQ(ArrayFile(absent, false, false, true, out), "");
     EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+TEST(ArrayFile, AFailedSaveLeavesNothingBehind) {
+    test::TempDir dir;
+    VariantArray out = {leaf(std::int16_t{1})};
+    std::filesystem::create_directory(dir.path() / "taken");  // a folder cannot be replaced
+    EXPECT_EQ(ArrayFile((dir.path() / "taken").string(), false, false, false, out), "");
+    EXPECT_EQ(ArrayFile((dir.path() / "missing" / "a.txt").string(), false, false, false, out), "");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"taken"});
 }
 
 TEST(ArrayFile, APathThatNamesNoFileIsTheDataItself) {
@@ -77,6 +91,11 @@ TEST(ArrayFile, APathThatNamesNoFileIsTheDataItself) {
     EXPECT_EQ(at(in, 0), Value(std::string("two words")));
     EXPECT_EQ(at(in, 1), Value(std::int32_t{12}));
     EXPECT_EQ(at(in, 2), Value(3.5));
+
+    VariantArray blanks = {leaf(std::int32_t{0}), leaf(std::int32_t{0})};
+    ArrayFile("   7 8", true, false, false, blanks);
+    EXPECT_EQ(at(blanks, 0), Value(std::int32_t{7}));
+    EXPECT_EQ(at(blanks, 1), Value(std::int32_t{8}));
 }
 
 }  // namespace

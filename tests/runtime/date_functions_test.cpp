@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <regex>
 #include <string>
@@ -69,6 +70,11 @@ TEST(TextToDate, ReadsTextsUnderPictures) {
         {"01022020", "dd/mm/yy", dt(2020, 2, 1), 0, "DD/MM/YYYY"},
         {"01022020", "ddmmyy", dt(2020, 2, 1), 0, "DDMMYYYY"},
         {"17.05.2024", "dd/mm/yy", dt(2024, 5, 17), 0, "DD/MM/YYYY"},
+        // Month-first pictures get their one-digit month and day padded too.
+        {"5/17/2024", "mm/dd/yy", dt(2024, 5, 17), 0, "MM/DD/YYYY"},
+        {"5/7/2024", "mm/dd/yy", dt(2024, 5, 7), 0, "MM/DD/YYYY"},
+        // A long text without a blank is judged under the whole picture, not emptied.
+        {"12345678901", "dd/mm/yy", DateTime::empty(), -1, "DD/MM/YYYY"},
     };
     for (const Case& c : cases) {
         std::string picture = c.picture;
@@ -204,6 +210,8 @@ TEST(MakeDateTime, AddsTheTimeAndCarriesExcess) {
     expectSame(MakeDateTime(2024, 5, 17, 25, 0, 0), dt(2024, 5, 18, 1), "hour past 24");
     expectSame(MakeDateTime(2024, 5, 17, 0, 90, 75), dt(2024, 5, 17, 1, 31, 15), "minutes");
     expectSame(MakeDateTime(2024, 2, 30, 10, 0, 0), timeAlone(10, 0), "invalid date");
+    // Below day 0 the carried day still moves forward in time.
+    expectSame(MakeDateTime(100, 1, 1, 25, 0, 0), dt(100, 1, 2, 1), "carry below day 0");
 }
 
 TEST(IsoTextToDate, ReadsDatabaseTexts) {
@@ -280,6 +288,17 @@ TEST(CompareDates, ComparesChronologically) {
     for (const Case& c : cases) {
         EXPECT_EQ(CompareDates(c.a, c.op, c.b), c.expected)
             << c.a.serial() << " " << c.op << " " << c.b.serial();
+    }
+}
+
+TEST(DateFunctions, SurviveSerialsBeyondTheCalendar) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(CompareDates(DateTime(1e300), ">", DateTime(1e299)), -1);
+    EXPECT_EQ(CompareDates(DateTime(-1e300), "<", DateTime(-1e299)), -1);
+    EXPECT_EQ(CompareDates(DateTime(nan), "=", DateTime::empty()), 0);
+    for (const double serial : {1e300, -1e300, nan}) {
+        EXPECT_TRUE(DateAddChecked("m", 1, DateTime(serial)).isEmpty()) << serial;
+        EXPECT_TRUE(DateAddChecked("s", 1, DateTime(serial)).isEmpty()) << serial;
     }
 }
 

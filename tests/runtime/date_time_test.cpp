@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vx::runtime {
 namespace {
 
@@ -41,6 +43,14 @@ TEST(DateTime, SplitRoundsToTheSecondAcrossMidnight) {
     const CivilDateTime before = splitDateTime(DateTime(-1.9999999));  // 1899-12-29 23:59:59.99
     EXPECT_EQ(before.day, 30);
     EXPECT_EQ(before.hour, 0);
+}
+
+TEST(DateTime, SplitSurvivesSerialsBeyondTheCalendar) {
+    for (double serial : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity()}) {
+        const CivilDateTime parts = splitDateTime(DateTime(serial));
+        EXPECT_TRUE(isValidCivilDate(parts.year, parts.month, parts.day)) << serial;
+    }
 }
 
 TEST(DateTime, ValidatesCalendarDates) {

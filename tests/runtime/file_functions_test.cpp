@@ -70,6 +70,20 @@ TEST(FileFunctions, KillFileDeletesEveryMatch) {
     EXPECT_FALSE(KillFile(""));
 }
 
+TEST(FileFunctions, KillFileOfADrivePathWithoutBackslashDeletesWhatItFound) {
+    test::ScopedDrives drives;
+    drives.write("x.tmp", "drive");
+    test::TempDir cwd;
+    cwd.write("x.tmp", "elsewhere");
+    const fs::path saved = fs::current_path();
+    fs::current_path(cwd.path());
+    const bool killed = KillFile("C:x.tmp");
+    fs::current_path(saved);
+    EXPECT_TRUE(killed);
+    EXPECT_FALSE(fs::exists(drives.native("x.tmp")));
+    EXPECT_EQ(test::readFile(cwd.path() / "x.tmp"), "elsewhere");
+}
+
 TEST(FileFunctions, ReadFileTextTakesEveryByteAsAnAnsiCharacter) {
     test::ScopedDrives drives;
     drives.write("d/text.txt", std::string("A\xE7\xE3o \x80\r\nz\0y", 11));

@@ -258,6 +258,11 @@ TEST(NumToStr, FitsTheValueIntoTheWidth) {
         {Value(DateTime(45000.25)), 10, 2, "  45000.25"},
         {0.0, 10, 2, "      0.00"},
         {-0.004, 6, 2, "  0.00"},
+        // A negative keeps the decimals it has room for.
+        {-9.99, 5, 2, "-9.99"},
+        {-99.5, 5, 1, "-99.5"},
+        {quantity(-99900), 5, 2, "-9.99"},
+        {-0.25, 5, 2, "-0.25"},
         {123.456, 6, 2, "123.46"},
         // Fewer decimals when they do not fit; then none; then rounding to tens.
         {123.456, 5, 2, "123.5"},

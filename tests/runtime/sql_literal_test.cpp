@@ -30,6 +30,15 @@ TEST(SqlBindLiteral, SplicesEachKindOfValue) {
     }
 }
 
+TEST(SqlBindLiteral, AHashOutsideADateDoesNotHideThePlaceholder) {
+    EXPECT_EQ(SqlBindLiteral("SELECT [No#] FROM t WHERE a = ?", std::int32_t{4}),
+              "SELECT [No#] FROM t WHERE a = 4");
+    EXPECT_EQ(SqlBindLiteral("a = #01/02/2024# AND b = ?", std::int32_t{5}),
+              "a = #01/02/2024# AND b = 5");
+    EXPECT_EQ(SqlBindLiteral("SELECT [Why?] FROM t WHERE a = ?", std::int32_t{6}),
+              "SELECT [Why?] FROM t WHERE a = 6");
+}
+
 TEST(SqlBindLiteral, ABoundTextCannotTakeTheNextPlaceholder) {
     const std::string once = SqlBindLiteral("a = ? AND b = ?", std::string("x?"));
     EXPECT_EQ(SqlBindLiteral(once, std::int32_t{5}), "a = 'x?' AND b = 5");
@@ -46,6 +55,10 @@ TEST(ArrayToList, JoinsLiterals) {
                                          makeDateTimeFromFields(2024, 12, 31, 0, 0, 0)};
     EXPECT_EQ(ArrayToList(elements, "(", ")"), "(1, 2, 4, 'it''s', #12/31/24#)");
     EXPECT_EQ(ArrayToList({}, "(", ")"), "()");
+}
+
+TEST(ArrayToList, NumbersBeyondTheIntegerRangeKeepTheirValue) {
+    EXPECT_EQ(ArrayToList({1e300, -2.5e20}, "", ""), "1E+300, -2.5E+20");
 }
 
 }  // namespace

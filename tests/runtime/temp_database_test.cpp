@@ -17,11 +17,7 @@ namespace localdb = platform::localdb;
 
 class TempDatabaseTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("TEMP", m_dir.path().c_str(), 1); }
-    void TearDown() override {
-        TempDatabase(0);
-        unsetenv("TEMP");
-    }
+    void TearDown() override { TempDatabase(0); }
 
     std::vector<std::filesystem::path> files() const {
         std::vector<std::filesystem::path> out;
@@ -32,6 +28,7 @@ protected:
     }
 
     test::TempDir m_dir;
+    test::ScopedEnv m_temp{"TEMP", m_dir.path().c_str()};
 };
 
 TEST_F(TempDatabaseTest, OpensOnceAndDeletesItsFileOnClose) {
@@ -51,11 +48,13 @@ TEST_F(TempDatabaseTest, OpensOnceAndDeletesItsFileOnClose) {
 }
 
 TEST_F(TempDatabaseTest, AnEngineFailureIsShownAndEndsTheProgram) {
-    setenv("TEMP", (m_dir.path() / "no" / "such" / "folder").c_str(), 1);
+    test::ScopedEnv missing("TEMP", (m_dir.path() / "no" / "such" / "folder").c_str());
     test::RecordingMessageBoxes boxes;
     EXPECT_THROW(TempDatabase(1), ProgramEnd);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text.rfind(" Error no. 3051 ", 0), 0u) << boxes.shown()[0].text;
+    EXPECT_EQ(boxes.shown()[0].icon, platform::ui::MessageIcon::Information);
+    EXPECT_EQ(boxes.shown()[0].buttons, platform::ui::MessageButtons::Ok);
     EXPECT_EQ(TempDatabaseObject(), nullptr);
 }
 

@@ -47,6 +47,9 @@ TEST(VxDir, ExistsTestsThePathWithoutItsBackslash) {
         {"C:\\VENTRIXA\\", 1, 0},
         {"C:\\", 1, 0},
         {"C:\\vare\\file.txt", 1, 0},
+        {"C:\\ventrixa\\..", 1, 0},
+        {"C:\\ventrixa\\.\\", 1, 0},
+        {".", 1, 0},
         {"c:\\missing", 0, 2},
         {"c:\\missing\\", 0, 2},
         {"", 0, 1},
@@ -154,6 +157,33 @@ TEST(VxDir, RenameMovesTheFolderWhenTheNewNameIsFree) {
     EXPECT_TRUE(fs::is_directory(drives.native("taken")));
 }
 
+TEST(VxDir, RenameNeverReplacesAHiddenEntry) {
+    test::ScopedDrives drives;
+    drives.write("old/x.txt", "x");
+    drives.mkdir(".hidden");
+    drives.write("file.txt", "file");
+    drives.write(".kept", "kept");
+    struct Case {
+        const char* source;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"C:\\old", "C:\\.hidden"},
+        {"C:\\file.txt", "C:\\.kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " -> " + c.target);
+        VxDir dir;
+        dir.setSource(c.source);
+        dir.Rename(c.target);
+        EXPECT_EQ(dir.ErrCode(), 3);
+    }
+    EXPECT_TRUE(fs::exists(drives.native("old/x.txt")));
+    EXPECT_TRUE(fs::is_directory(drives.native(".hidden")));
+    EXPECT_EQ(test::readFile(drives.native("file.txt")), "file");
+    EXPECT_EQ(test::readFile(drives.native(".kept")), "kept");
+}
+
 TEST(VxDir, NameQueries) {
     test::ScopedDrives drives;
     drives.mkdir("ventrixa");
@@ -203,11 +233,11 @@ TEST(VxDir, GetFilesTakesAFilterWithoutStarAsAnExtension) {
         std::vector<std::string> names;
     };
     const std::vector<Case> cases = {
-        {"txt", {"B.TXT", "a.txt"}},
-        {"*.txt", {"B.TXT", "a.txt"}},
+        {"txt", {"a.txt", "B.TXT"}},
+        {"*.txt", {"a.txt", "B.TXT"}},
         {"cfg", {"c.cfg"}},
-        {"*", {"B.TXT", "a.txt", "c.cfg", "txt"}},
-        {"", {"B.TXT", "a.txt", "c.cfg", "txt"}},
+        {"*", {"a.txt", "B.TXT", "c.cfg", "txt"}},
+        {"", {"a.txt", "B.TXT", "c.cfg", "txt"}},
         {"xml", {}},
     };
     VxDir dir;
@@ -250,8 +280,8 @@ TEST(VxDir, GetDirectoriesListsSubFolders) {
     };
     const std::vector<Case> cases = {
         {"sub*", {"C:\\d\\Sub1\\", "C:\\d\\sub2\\"}},
-        {"*", {"C:\\d\\Sub1\\", "C:\\d\\other\\", "C:\\d\\sub2\\"}},
-        {"", {"C:\\d\\Sub1\\", "C:\\d\\other\\", "C:\\d\\sub2\\"}},
+        {"*", {"C:\\d\\other\\", "C:\\d\\Sub1\\", "C:\\d\\sub2\\"}},
+        {"", {"C:\\d\\other\\", "C:\\d\\Sub1\\", "C:\\d\\sub2\\"}},
         {"none*", {}},
     };
     VxDir dir;

@@ -117,6 +117,34 @@ TEST(VXFile, DeleteRemovesEveryMatchingFile) {
     EXPECT_EQ(file.ErrCode(), 2);
 }
 
+TEST(VXFile, ADrivePathWithoutBackslashActsOnTheFileItFound) {
+    test::ScopedDrives drives;
+    drives.write("x.tmp", "drive");
+    test::TempDir cwd;
+    cwd.write("x.tmp", "elsewhere");
+    const fs::path saved = fs::current_path();
+    fs::current_path(cwd.path());
+    VXFile file;
+    file.setSource("C:x.tmp");
+    const std::optional<std::int32_t> length = file.GetLength();
+    EXPECT_NO_THROW(file.Copy("C:\\copy.tmp"));
+    file.Delete();
+    fs::current_path(saved);
+    EXPECT_EQ(length, std::optional<std::int32_t>(5));
+    EXPECT_EQ(test::readFile(drives.native("copy.tmp")), "drive");
+    EXPECT_FALSE(fs::exists(drives.native("x.tmp")));
+    EXPECT_EQ(test::readFile(cwd.path() / "x.tmp"), "elsewhere");
+}
+
+TEST(VXFile, CopyOntoItselfKeepsTheContent) {
+    test::ScopedDrives drives;
+    drives.write("a/x.txt", "content");
+    VXFile file;
+    file.setSource("C:\\a\\x.txt");
+    EXPECT_THROW(file.Copy("c:\\A\\X.TXT"), VxError);
+    EXPECT_EQ(test::readFile(drives.native("a/x.txt")), "content");
+}
+
 TEST(VXFile, CopyOverwritesTheDestination) {
     test::ScopedDrives drives;
     drives.write("vare/imagens/RUVUDODA.xml", "<new/>");

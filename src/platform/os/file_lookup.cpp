@@ -112,8 +112,10 @@ std::vector<FoundEntry> findEntries(std::string_view windowsPattern, LookupKind 
             found.push_back({name, isFolder});
         }
     }
-    std::sort(found.begin(), found.end(),
-              [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
+    // Windows answers in the order of its case-insensitive name index.
+    std::sort(found.begin(), found.end(), [](const FoundEntry& a, const FoundEntry& b) {
+        return foldedFileName(a.name) < foldedFileName(b.name);
+    });
     return found;
 }
 

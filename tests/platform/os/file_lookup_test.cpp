@@ -37,21 +37,21 @@ TEST(FindEntries, OnlyNormalEntriesCount) {
     test::TempDir dir;
     const std::filesystem::path saved = driveRoot();
     setDriveRoot(dir.path());
-    dir.write("c/Data/b.txt", "1");
-    dir.write("c/Data/A.TXT", "1");
+    dir.write("c/Data/B.txt", "1");
+    dir.write("c/Data/a.TXT", "1");
     dir.write("c/Data/.hidden.txt", "1");
     std::filesystem::create_directories(dir.path() / "c/Data/folder.txt");
 
     const auto files = findEntries("C:\\data\\*.txt", LookupKind::NormalFiles);
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0].name, "A.TXT");
-    EXPECT_EQ(files[1].name, "b.txt");
+    EXPECT_EQ(files[0].name, "a.TXT");  // in case-insensitive order, as Windows lists them
+    EXPECT_EQ(files[1].name, "B.txt");
 
     const auto withFolders = findEntries("C:\\data\\*.txt", LookupKind::FilesAndFolders);
     ASSERT_EQ(withFolders.size(), 3u);
     EXPECT_TRUE(withFolders[2].isFolder);
 
-    EXPECT_EQ(findFirstFile("c:\\DATA\\b.TXT"), "b.txt");
+    EXPECT_EQ(findFirstFile("c:\\DATA\\b.TXT"), "B.txt");
     EXPECT_EQ(findFirstFile("C:\\data\\folder.txt"), "");  // a folder is not a file
     EXPECT_EQ(findFirstFile("C:\\data\\"), "");            // no name to look for
     EXPECT_EQ(findFirstFile("C:\\missing\\*.txt"), "");
