@@ -7,10 +7,13 @@ VX_BUILD="$VX_ROOT/build"
 # Debian packages the build, the program and the tests need.
 VX_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libsqlite3-dev
+    qt6-base-dev libsqlite3-dev libpq-dev unixodbc-dev
     libgtest-dev libgmock-dev
     locales
 )
+
+# What the tests need beyond the build: a PostgreSQL server and the psqlODBC driver.
+VX_TEST_PACKAGES=(postgresql odbc-postgresql)
 
 # Locales the tests switch to (decimal point and decimal comma machines).
 VX_LOCALES=(en_US.UTF-8 pt_BR.UTF-8 de_DE.UTF-8)
@@ -19,10 +22,11 @@ vx_as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# vx_install_packages [extra packages...]: installs what is missing of VX_PACKAGES and the extras.
 vx_install_packages() {
     local missing=()
     local pkg
-    for pkg in "${VX_PACKAGES[@]}"; do
+    for pkg in "${VX_PACKAGES[@]}" "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed"; then
             missing+=("$pkg")
         fi

@@ -1,0 +1,23 @@
+// The message boxes of the window program: the presenter that shows them as Qt dialogs.
+#pragma once
+
+#include <string_view>
+
+#include "platform/ui/message_box.h"
+
+namespace vx::platform::ui {
+
+// The caption of a message box shown without one.
+constexpr std::string_view kDefaultMessageCaption = "Utilitario duplicador de Estoque";
+
+// Shows each message box as a modal QMessageBox over the active window, with the icon and the
+// buttons asked for (labelled in Portuguese, the first one the default) and the program's
+// caption when none is given; answers the button the operator chose. Esc and closing the box
+// choose the button Qt gives them: Cancel, No, Abort, or a lone OK.
+class QtMessageBoxPresenter : public MessageBoxPresenter {
+public:
+    MessageAnswer present(std::string_view text, std::string_view caption, MessageIcon icon,
+                          MessageButtons buttons) override;
+};
+
+}  // namespace vx::platform::ui
