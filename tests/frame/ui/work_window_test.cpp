@@ -1,0 +1,503 @@
+#include "frame/ui/work_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "frame/ui/clamp.h"
+#include "frame/ui/focus_rules.h"
+#include "frame/ui/image_list.h"
+#include "frame/ui/main_window_services.h"
+#include "frame/ui/menu_definition.h"
+#include "frame/ui/vx_menu_bar.h"
+#include "platform/ui/help_viewer.h"
+#include "platform/ui/system_metrics.h"
+#include "runtime/dialogs/calculator.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace vx::frame;
+using vx::platform::ui::helpViewerWindow;
+using vx::platform::ui::twipsPerPixelX;
+using vx::platform::ui::twipsPerPixelY;
+
+// A menu definition that records what the windows pass to it.
+class RecordingDefinition final : public MenuDefinition {
+public:
+    const char* name() const override { return "TESTDEF"; }
+    void buildMenu(VXMenuBar&, QWidget*, std::int16_t) override { ++menuBuilds; }
+    void buildToolbar(VXToolBar&, QToolBar*, ImageList*) override { ++toolbarBuilds; }
+    void commandHandler(QWidget*, VXMenuBar&, const std::string& id) override {
+        commands.push_back(id);
+    }
+    void keyHandler(std::int16_t key, std::int16_t, QWidget*, VXMenuBar&) override {
+        keys.push_back(key);
+    }
+    bool BitmapsLoaded() const override { return false; }
+
+    int menuBuilds = 0;
+    int toolbarBuilds = 0;
+    std::vector<std::string> commands;
+    std::vector<std::int16_t> keys;
+};
+
+// A main window holding an MDI area and a toolbar; the active work window can be forced.
+class TestServices final : public MainWindowServices {
+public:
+    TestServices() {
+        main.resize(900, 700);
+        auto* layout = new QVBoxLayout(&main);
+        bar = new QToolBar(&main);
+        area = new QMdiArea(&main);
+        layout->addWidget(bar);
+        layout->addWidget(area);
+        setMainWindowServices(this);
+    }
+    ~TestServices() override { setMainWindowServices(nullptr); }
+    TestServices(const TestServices&) = delete;
+    TestServices& operator=(const TestServices&) = delete;
+
+    QWidget* mainWindow() override { return &main; }
+    QMdiArea* mdiArea() override { return area; }
+    QToolBar* toolBar() override { return bar; }
+    ImageList* imageList() override { return &images; }
+    void showCarrierMenu() override {}
+    WorkWindow* activeWorkWindow() override {
+        if (active != nullptr) {
+            return active;
+        }
+        QMdiSubWindow* frame = area->activeSubWindow();
+        return frame != nullptr ? dynamic_cast<WorkWindow*>(frame->widget()) : nullptr;
+    }
+    void trackWindow(int delta) override { windowCount += delta; }
+    void dispatch(const std::string&) override {}
+
+    // Shows the main window and makes it the active window, so that focus moves.
+    void showActive() {
+        main.show();
+        main.activateWindow();
+        QApplication::processEvents();
+    }
+
+    QWidget main;
+    QMdiArea* area = nullptr;
+    QToolBar* bar = nullptr;
+    ImageList images;
+    WorkWindow* active = nullptr;
+    int windowCount = 0;
+};
+
+class TestWindow final : public WorkWindow {
+public:
+    explicit TestWindow(std::string name = "UTEST", bool modal = false)
+        : m_name(std::move(name)), m_modal(modal) {
+        setWindowTitle("Test");
+        auto* layout = new QVBoxLayout(this);
+        smallEdit = makeEdit("edtVXVSmall", layout);
+        largeEdit = makeEdit("edtVXVLarge", layout);
+        codeEdit = makeEdit("edtVXVCode", layout);
+        noteEdit = makeEdit("edtVXVNote", layout);
+        enter = new QPushButton("&Confirma", this);
+        cancel = new QPushButton("Fechar", this);
+        help = new QPushButton("Ajuda", this);
+        enter->setObjectName("Btn_enter");
+        layout->addWidget(enter);
+        layout->addWidget(cancel);
+        layout->addWidget(help);
+        addField({smallEdit, 1, "AV1small", FieldKind::Numeric, &small, 2, "#0;-0"});
+        addField({largeEdit, 2, "AV2large", FieldKind::Numeric, &large, 6, "#####0;-####0"});
+        addField({codeEdit, 3, "AV3code", FieldKind::UpperCase, &code, 0, ""});
+        addField({noteEdit, 4, "AV4note", FieldKind::PlainText, &note, 0, ""});
+        setEnterButton(enter);
+        setCancelButton(cancel);
+        setHelpButton(help);
+    }
+
+    std::string name() const override { return m_name; }
+    std::string objectCode() const override { return "1T"; }
+    std::string helpName() const override { return "WTest"; }
+    QRect designRect() const override { return QRect(45, 375, 6000, 4000); }
+    MenuDefinition& menuDefinition() override { return definition; }
+
+    QLineEdit* smallEdit;
+    QLineEdit* largeEdit;
+    QLineEdit* codeEdit;
+    QLineEdit* noteEdit;
+    QPushButton* enter;
+    QPushButton* cancel;
+    QPushButton* help;
+
+    std::int16_t small = 0;
+    std::int32_t large = 0;
+    std::string code;
+    std::string note;
+
+    RecordingDefinition definition;
+    bool hasCommands = true;
+    bool closeOnStart = false;
+    bool closeInRefresh = false;
+    bool closedInRefresh = false;
+    int inits = 0;
+    int starts = 0;
+    int savRuns = 0;
+    int refreshes = 0;
+    int enters = 0;
+    int copyBacks = 0;
+
+protected:
+    bool isModal() const override { return m_modal; }
+    bool handlesMenuCommands() const override { return hasCommands; }
+    void initVariables() override {
+        small = 0;
+        large = 0;
+        code.clear();
+        note.clear();
+        ++inits;
+    }
+    void fieldStateStep() override { ++savRuns; }
+    void startEvent() override {
+        ++starts;
+        if (closeOnStart) {
+            requestClose();
+        }
+    }
+    void refreshEvent() override {
+        ++refreshes;
+        if (closeInRefresh) {
+            closedInRefresh = closeWindow();
+        }
+    }
+    void enterEvent() override { ++enters; }
+    void copyResultsOut() override { ++copyBacks; }
+
+private:
+    QLineEdit* makeEdit(const char* objectName, QVBoxLayout* layout) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(objectName);
+        layout->addWidget(edit);
+        return edit;
+    }
+
+    std::string m_name;
+    bool m_modal;
+};
+
+void sendKey(QWidget* target, int key, const QString& text = {},
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &event);
+}
+
+class WorkWindowTest : public ::testing::Test {
+protected:
+    vx::test::RecordingMessageBoxes boxes;
+    TestServices services;
+};
+
+TEST_F(WorkWindowTest, DisplaySequenceRunsOnceUntilTheWindowCloses) {
+    TestWindow window;
+    EXPECT_EQ(window.VXObjDsp(), 0);
+    EXPECT_TRUE(window.displayed());
+    EXPECT_TRUE(window.isLoaded());
+    EXPECT_EQ(services.windowCount, 1);
+    EXPECT_EQ(services.area->subWindowList().size(), 1);
+    EXPECT_EQ(window.starts, 1);
+    EXPECT_EQ(window.refreshes, 1);
+    EXPECT_EQ(window.savRuns, 1);  // the first refresh does not run the field-state step
+    EXPECT_TRUE(window.firstPassDone());
+    EXPECT_GE(window.definition.menuBuilds, 1);
+    EXPECT_EQ(vxMenuBar().CurrentForm(), "UTEST");
+    EXPECT_EQ(window.smallEdit->text(), "0");  // the display step through the picture
+    // The design size is the inside of the MDI child.
+    const QSize inside(static_cast<int>(std::lround(6000 / twipsPerPixelX())),
+                       static_cast<int>(std::lround(4000 / twipsPerPixelY())));
+    EXPECT_EQ(window.size(), inside);
+
+    EXPECT_EQ(window.VXObjDsp(), 0);  // displayed already: nothing happens
+    EXPECT_EQ(window.starts, 1);
+    EXPECT_EQ(window.inits, 1);
+    EXPECT_EQ(services.windowCount, 1);
+
+    EXPECT_TRUE(window.closeWindow());
+    EXPECT_FALSE(window.displayed());
+    EXPECT_FALSE(window.isLoaded());
+    EXPECT_EQ(services.windowCount, 0);
+    EXPECT_TRUE(services.area->subWindowList().isEmpty());
+
+    EXPECT_EQ(window.VXObjDsp(), 0);  // displayed again once unloaded
+    EXPECT_TRUE(window.displayed());
+    EXPECT_EQ(window.starts, 2);
+    EXPECT_EQ(services.windowCount, 1);
+    window.closeWindow();
+}
+
+TEST_F(WorkWindowTest, StartRequestingTheCloseUnloadsAtOnce) {
+    TestWindow window;
+    window.closeOnStart = true;
+    EXPECT_EQ(window.VXObjDsp(), 0);
+    EXPECT_EQ(window.starts, 1);
+    EXPECT_FALSE(window.displayed());
+    EXPECT_FALSE(window.isLoaded());
+    EXPECT_EQ(window.refreshes, 0);
+    EXPECT_EQ(services.windowCount, 0);
+    EXPECT_TRUE(services.area->subWindowList().isEmpty());
+}
+
+TEST_F(WorkWindowTest, ModalWindowDisablesItsCallerUntilItCloses) {
+    struct Case {
+        const char* callerName;
+        bool disabled;
+    };
+    const Case cases[] = {{"UCALLER", true}, {"MAINFORM", false}, {"vx_menu", false}};
+    for (const Case& c : cases) {
+        TestWindow caller(c.callerName);
+        caller.VXObjDsp();
+        services.active = &caller;
+        TestWindow modal("WMODAL", true);
+        bool enabledDuring = true;
+        bool displayedDuring = false;
+        QTimer::singleShot(0, [&] {
+            enabledDuring = caller.isEnabled();
+            displayedDuring = modal.displayed();
+            modal.cancel->click();
+        });
+        EXPECT_EQ(modal.VXObjDsp(), 0);
+        EXPECT_TRUE(displayedDuring) << c.callerName;
+        EXPECT_EQ(enabledDuring, !c.disabled) << c.callerName;
+        EXPECT_TRUE(caller.isEnabled()) << c.callerName;
+        EXPECT_FALSE(modal.isLoaded());
+        EXPECT_EQ(modal.copyBacks, 1);
+        EXPECT_EQ(modal.callerWindow(), nullptr);
+        services.active = nullptr;
+        caller.closeWindow();
+    }
+    EXPECT_EQ(services.windowCount, 0);
+}
+
+TEST_F(WorkWindowTest, EnterAndArrowKeysMoveTheFocus) {
+    services.showActive();
+    TestWindow window;
+    window.VXObjDsp();
+    window.smallEdit->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.smallEdit->hasFocus());
+    EXPECT_EQ(window.currentField(), 1);
+    window.smallEdit->setText("123");
+
+    struct Step {
+        int key;
+        const char* text;
+        QLineEdit* expected;
+        std::int16_t currentField;
+    };
+    const Step steps[] = {
+        {Qt::Key_Return, "\r", window.largeEdit, 2},
+        {Qt::Key_Down, "", window.codeEdit, 3},
+        {Qt::Key_Up, "", window.largeEdit, 2},
+        {Qt::Key_Enter, "\r", window.codeEdit, 3},
+    };
+    for (const Step& step : steps) {
+        sendKey(QApplication::focusWidget(), step.key, step.text);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), step.expected) << step.key;
+        EXPECT_EQ(window.currentField(), step.currentField);
+    }
+    // Leaving the first field read it within its two digits and showed it again.
+    EXPECT_EQ(window.small, 99);
+    EXPECT_EQ(window.smallEdit->text(), "99");
+    EXPECT_EQ(window.currentVariable(), "AV3code");
+    window.closeWindow();
+}
+
+TEST_F(WorkWindowTest, FieldsFilterTypedCharactersByKind) {
+    TestWindow window;
+    window.VXObjDsp();
+    struct Case {
+        QLineEdit* field;
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {window.largeEdit, "a1+2-,.xE", "12-,."},
+        {window.codeEdit, "ab1ç", "AB1Ç"},
+        {window.noteEdit, "ab+1", "ab+1"},
+    };
+    for (const Case& c : cases) {
+        c.field->clear();
+        for (const QChar typed : QString::fromUtf8(c.typed)) {
+            sendKey(c.field, 0, QString(typed));
+        }
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.text)) << c.typed;
+    }
+    window.closeWindow();
+}
+
+TEST(VXClamp, KeepsNumbersWithinTheFieldDigits) {
+    struct Case {
+        const char* text;
+        std::int16_t digits;
+        bool longInteger;
+        std::int64_t value;
+        bool beep;
+    };
+    const Case cases[] = {
+        {"123", 2, false, 99, true},
+        {"-15", 2, false, -9, true},
+        {"-9", 2, false, -9, false},
+        {"99", 2, false, 99, false},
+        {"100", 2, false, 99, true},
+        {"abc", 2, false, 0, false},
+        {"", 2, false, 0, false},
+        {"12abc", 2, false, 0, false},
+        {" 7 ", 2, false, 7, false},
+        {"12.5", 2, false, 12, false},  // halves to even
+        {"13.5", 2, false, 14, false},
+        {"40000", 5, false, 32767, true},  // beyond the 16-bit type
+        {"1234567", 6, true, 999999, true},
+        {"-123456", 6, true, -99999, true},
+        {"-99999", 6, true, -99999, false},
+        {"1E+15", 6, true, 999999, true},
+        {"xyz", 6, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t lowest = c.longInteger ? std::numeric_limits<std::int32_t>::min()
+                                                  : std::numeric_limits<std::int16_t>::min();
+        const std::int64_t highest = c.longInteger ? std::numeric_limits<std::int32_t>::max()
+                                                   : std::numeric_limits<std::int16_t>::max();
+        const ClampedNumber result = clampToDigits(c.text, c.digits, lowest, highest);
+        EXPECT_EQ(result.value, c.value) << c.text;
+        EXPECT_EQ(result.clamped, c.beep) << c.text;
+        const std::int64_t converted =
+            c.longInteger ? VXClampLong(c.text, c.digits) : VXClampInt(c.text, c.digits);
+        EXPECT_EQ(converted, c.value) << c.text;
+    }
+}
+
+TEST(FocusRules, FocusGoesToTheFirstUsableControl) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    const auto add = [&](QWidget* control, const char* name) {
+        control->setObjectName(name);
+        layout->addWidget(control);
+        return control;
+    };
+    auto* locked = static_cast<QLineEdit*>(add(new QLineEdit, "locked"));
+    QWidget* disabled = add(new QLineEdit, "disabled");
+    QWidget* field = add(new QLineEdit, "field");
+    add(new QLabel("Rótulo"), "label");
+    add(new QPushButton("1"), "first");
+    QWidget* last = add(new QPushButton("2"), "last");
+    auto* combo = static_cast<QComboBox*>(add(new QComboBox, "combo"));
+    locked->setReadOnly(true);
+    disabled->setEnabled(false);
+    combo->setProperty("locked", true);
+
+    EXPECT_TRUE(VXIsLocked(locked));
+    EXPECT_FALSE(VXIsLocked(field));
+    EXPECT_TRUE(VXIsLocked(combo));
+    EXPECT_FALSE(VXIsLocked(last));
+
+    VXFocusFirst(&window, {"disabled", "label", "field"});
+    EXPECT_EQ(window.focusWidget(), field);
+    VXFocusFirst(&window, {"disabled", "label"});  // no name qualifies: the buttons in turn
+    EXPECT_EQ(window.focusWidget(), last);
+    VXFixFocus(&window, locked);  // off the locked field to the next usable one
+    EXPECT_EQ(window.focusWidget(), field);
+    last->setFocus();
+    VXFixFocus(&window, field);  // a usable control keeps things as they are
+    EXPECT_EQ(window.focusWidget(), last);
+}
+
+TEST_F(WorkWindowTest, CloseIsRefusedDuringRefresh) {
+    TestWindow window;
+    window.VXObjDsp();
+    window.closeInRefresh = true;
+    window.VXMoveMnu(4);
+    EXPECT_EQ(window.refreshes, 2);
+    EXPECT_EQ(window.savRuns, 2);  // later refreshes run the field-state step
+    EXPECT_FALSE(window.closedInRefresh);
+    EXPECT_TRUE(window.isLoaded());
+    EXPECT_TRUE(window.displayed());
+    EXPECT_FALSE(window.closeRequested());
+    EXPECT_FALSE(window.closeBlocked());
+    window.closeInRefresh = false;
+    EXPECT_TRUE(window.closeWindow());
+}
+
+TEST_F(WorkWindowTest, MenuCommandsNavigationAndKeysReachTheWindow) {
+    TestWindow window;
+    window.VXObjDsp();
+    window.VXDspMnu(&services.main, vxMenuBar(), "Vx_other");
+    EXPECT_EQ(window.definition.commands, std::vector<std::string>{"Vx_other"});
+    window.VXMoveMnu(7);
+    window.VXMoveMnu(2);
+    EXPECT_EQ(window.enters, 1);
+    EXPECT_EQ(window.refreshes, 1);
+
+    sendKey(window.noteEdit, Qt::Key_F5);
+    sendKey(window.noteEdit, Qt::Key_Shift, {}, Qt::ShiftModifier);
+    EXPECT_EQ(window.definition.keys, std::vector<std::int16_t>{116});
+
+    window.hasCommands = false;
+    EXPECT_THROW(window.VXDspMnu(&services.main, vxMenuBar(), "Vx_other"), NoSuchOperation);
+
+    sendKey(window.noteEdit, Qt::Key_F1);
+    EXPECT_NE(helpViewerWindow(), nullptr);
+    EXPECT_TRUE(window.isLoaded());
+
+    sendKey(window.noteEdit, Qt::Key_Escape, "\x1b");  // Esc presses the cancel button
+    EXPECT_FALSE(window.isLoaded());
+}
+
+TEST_F(WorkWindowTest, RightButtonOnANumericFieldOpensTheCalculator) {
+    services.showActive();
+    TestWindow window;
+    window.VXObjDsp();
+    window.smallEdit->setFocus();
+    QApplication::processEvents();
+    window.smallEdit->setText("12");
+    double memory = 0;
+    bool popupBusy = false;
+    QTimer::singleShot(0, [&] {
+        auto* calc = dynamic_cast<vx::runtime::Calc*>(QApplication::activeModalWidget());
+        ASSERT_NE(calc, nullptr);
+        memory = calc->memory();
+        popupBusy = window.popupBusy();
+        for (const char key : {'1', '2', '3', '\r'}) {
+            calc->typeKey(key);
+        }
+        calc->selectButton()->click();
+    });
+    const QPointF at(window.smallEdit->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, window.smallEdit->mapToGlobal(at),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(window.smallEdit, &press);
+
+    EXPECT_EQ(memory, 12);  // the calculator starts from the field's value
+    EXPECT_TRUE(popupBusy);
+    EXPECT_EQ(window.smallEdit->text(), "123");
+    EXPECT_EQ(window.small, 99);
+    EXPECT_TRUE(window.smallEdit->isEnabled());
+    EXPECT_FALSE(window.popupBusy());
+    EXPECT_EQ(window.currentField(), 1);  // what is typed next is still read
+    window.closeWindow();
+}
+
+}  // namespace
