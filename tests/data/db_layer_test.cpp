@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "data/default_connection.h"
+#include "data/default_connection_test_base.h"
 #include "frame/core/host.h"
 #include "platform/dblib/data_source.h"
 #include "platform/dblib/vx_db.h"
@@ -146,35 +147,22 @@ TEST(DbLayer, FailedSettingEndsTheLibraryWithItsCode) {
 // ---- Against each backend -----------------------------------------------------------------------
 
 // The default connection points at a fresh database with a parent table and an item table.
-class DbLayerOn : public ::testing::TestWithParam<Backend> {
+class DbLayerOn : public DefaultConnectionTest {
 protected:
-    DbLayerOn()
-        : m_db(GetParam(), false),
-          m_password("VX_DEFAULT_DB_PASSWORD", GetParam() == Backend::Sqlite
-                                                   ? ""
-                                                   : test::TestDatabase::serverPassword().c_str()) {
+    DbLayerOn() {
         m_db.exec("CREATE TABLE parent (code integer PRIMARY KEY)");
         m_db.exec(
             "CREATE TABLE item (code char(15) PRIMARY KEY, name varchar(60), "
             "parent integer REFERENCES parent(code))");
         m_db.exec("INSERT INTO parent (code) VALUES (1)");
-        m_db.registerAs(kDefaultDataSourceName);
-    }
-    ~DbLayerOn() override {
-        DbEnd();
-        db::clearRegisteredDataSources();
     }
 
-    // Declares a statement once, as the procedures do.
     static std::int16_t declare(const std::string& id, const std::string& text, std::int16_t kind) {
-        DbEnsureConnection();
-        std::int16_t handle = -1;
-        if (!StmtIsDefined(DbConnection, id, handle)) {
-            DbCheck(db::VX_DB_Declare_StmtEx(DbConnection, kProgram, id, "", kind, handle),
-                    DbConnection, "", kProgram, 3);
-            db::VX_DB_Set_StmtCmdText(handle, text);
-        }
-        return handle;
+        return DefaultConnectionTest::declare(kProgram, id, text, kind);
+    }
+
+    static std::int16_t run(std::int16_t handle, bool read) {
+        return DefaultConnectionTest::run(kProgram, handle, read);
     }
 
     // The insert of an item with its parent.
@@ -185,17 +173,6 @@ protected:
         db::VX_DB_BindParmCharEx(handle, 2, 3, 12, 1, 0, 60, 0);
         db::VX_DB_BindParmLong(handle, 3, 1, 4, 10, 1, 0, 0);
         return handle;
-    }
-
-    // Runs a write (or a read's first fetch) in the repeat loop of the procedures.
-    static std::int16_t run(std::int16_t handle, bool read) {
-        std::int16_t status = 0;
-        do {
-            const std::int16_t result =
-                read ? db::VX_DB_StmtFetchFirst(handle) : db::VX_DB_StmtExecute(handle);
-            status = DbCheckRetry(result, DbConnection, "", kProgram, 3, true);
-        } while (DbAction != kDbActionGoOn);
-        return status;
     }
 
     static std::int16_t insert(const std::string& code, const std::string& name, int parent) {
@@ -222,8 +199,6 @@ protected:
         return codes;
     }
 
-    test::TestDatabase m_db;
-    test::ScopedEnv m_password;
     test::RecordingMessageBoxes m_boxes;
 };
 

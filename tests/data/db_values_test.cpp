@@ -9,6 +9,7 @@
 
 #include "data/db_layer.h"
 #include "data/default_connection.h"
+#include "data/default_connection_test_base.h"
 #include "frame/core/host.h"
 #include "platform/dblib/data_source.h"
 #include "platform/dblib/vx_db.h"
@@ -44,42 +45,20 @@ private:
     int m_restored = 0;
 };
 
-class DbValuesOn : public ::testing::TestWithParam<Backend> {
+class DbValuesOn : public DefaultConnectionTest {
 protected:
-    DbValuesOn()
-        : m_db(GetParam(), false),
-          m_password("VX_DEFAULT_DB_PASSWORD", GetParam() == Backend::Sqlite
-                                                   ? ""
-                                                   : test::TestDatabase::serverPassword().c_str()) {
+    DbValuesOn() {
         m_db.exec(
             "CREATE TABLE item (code char(15) PRIMARY KEY, moved date, qty decimal(18,4), "
             "ratio double precision)");
-        m_db.registerAs(kDefaultDataSourceName);
-    }
-    ~DbValuesOn() override {
-        DbEnd();
-        db::clearRegisteredDataSources();
     }
 
     static std::int16_t declare(const std::string& id, const std::string& text, std::int16_t kind) {
-        DbEnsureConnection();
-        std::int16_t handle = -1;
-        if (!StmtIsDefined(DbConnection, id, handle)) {
-            DbCheck(db::VX_DB_Declare_StmtEx(DbConnection, kProgram, id, "", kind, handle),
-                    DbConnection, "", kProgram, 3);
-            db::VX_DB_Set_StmtCmdText(handle, text);
-        }
-        return handle;
+        return DefaultConnectionTest::declare(kProgram, id, text, kind);
     }
 
     static std::int16_t run(std::int16_t handle, bool read) {
-        std::int16_t status = 0;
-        do {
-            const std::int16_t result =
-                read ? db::VX_DB_StmtFetchFirst(handle) : db::VX_DB_StmtExecute(handle);
-            status = DbCheckRetry(result, DbConnection, "", kProgram, 3, true);
-        } while (DbAction != kDbActionGoOn);
-        return status;
+        return DefaultConnectionTest::run(kProgram, handle, read);
     }
 
     // The row `code` fetched by a read of `columns`, each bound with `bind`.
@@ -93,9 +72,6 @@ protected:
         EXPECT_EQ(run(handle, true), kDbStatusOk);
         return handle;
     }
-
-    test::TestDatabase m_db;
-    test::ScopedEnv m_password;
 };
 
 struct DateCase {

@@ -149,12 +149,7 @@ void MainForm::VXTrackWindow(std::int16_t Delta) {
     m_windowCount = static_cast<std::int16_t>(m_windowCount + Delta);
     if (m_windowCount != 0)
         return;
-    if (platform::localdb::LocalDatabase* catalogue = localCatalogue()) {
-        catalogue->close();
-        setLocalCatalogue(nullptr);
-    }
-    runtime::TempDatabase(0);
-    data::DbEnd();
+    releaseDatabases();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows)
         window->hide();
@@ -163,6 +158,15 @@ void MainForm::VXTrackWindow(std::int16_t Delta) {
     runtime::WaitMilliseconds(kReportViewerWait);
     processPendingEvents();
     endProcess();
+}
+
+void MainForm::releaseDatabases() {
+    if (platform::localdb::LocalDatabase* catalogue = localCatalogue()) {
+        catalogue->close();
+        setLocalCatalogue(nullptr);
+    }
+    runtime::TempDatabase(0);
+    data::DbEnd();
 }
 
 void MainForm::registerWindow(const std::string& name, std::function<void()> display) {
@@ -321,12 +325,16 @@ void MainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     if (m_ended)
         return;
-    if (platform::localdb::LocalDatabase* catalogue = localCatalogue()) {
-        catalogue->close();
-        setLocalCatalogue(nullptr);
+    // As on Windows, the work windows are asked to close first, with the main window's mode,
+    // which no work window refuses (a modal window and its caller close together).
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        if (auto* window = dynamic_cast<WorkWindow*>(sub->widget())) {
+            window->closeWindow(kUnloadMdiForm);
+        }
+        if (m_ended)
+            return;
     }
-    runtime::TempDatabase(0);
-    data::DbEnd();
+    releaseDatabases();
     endProcess();
 }
 

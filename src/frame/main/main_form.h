@@ -131,6 +131,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Closes the local catalogue and the temporary work database and ends the data library.
+    void releaseDatabases();
     void buildMenuBar();
     void menuCommand(unsigned commandId);
     void watchSubWindow(QMdiSubWindow* window);

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -23,7 +24,7 @@ class QAbstractButton;
 class QCloseEvent;
 class QKeyEvent;
 class QLineEdit;
-class QMdiSubWindow;
+
 
 namespace vx::platform::ui {
 class WaitableEvent;

@@ -30,6 +30,7 @@
 #include "platform/localdb/local_database.h"
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/system_metrics.h"
+#include "runtime/file_functions.h"
 #include "support/test_support.h"
 
 namespace vx::frame {
@@ -79,6 +80,17 @@ protected:
 private:
     RecordingDefinition& m_definition;
     bool m_handles;
+};
+
+// The smallest work window on the real "VXDefMenu" definition.
+class DuplicationLikeWindow final : public WorkWindow {
+public:
+    DuplicationLikeWindow() { new QLineEdit(this); }
+    std::string name() const override { return "UTESTE"; }
+    std::string objectCode() const override { return "T02"; }
+    std::string helpName() const override { return "WutilEstDuplica"; }
+    QRect designRect() const override { return {0, 0, 6000, 3000}; }
+    MenuDefinition& menuDefinition() override { return BVXM(); }
 };
 
 // A main window whose program end is only counted.
@@ -322,6 +334,46 @@ TEST(MainForm, CloseCommandClosesTheActiveWorkWindow) {
     f.form.routeCommand("Vx_close");
     EXPECT_EQ(f.form.VXWindowCount(), 0);
     EXPECT_EQ(f.ends, 1);  // the last work window closed ends the program
+}
+
+TEST(MainForm, DisplaysAWorkWindowWithItsMenusToolbarAndStatusBar) {
+    runtime::setPictureFolder(std::string(VX_ASSETS_DIR) + "/imagens/");
+    Fixture f;
+    f.form.show();
+    auto* window = new DuplicationLikeWindow;
+    window->VXObjDsp();
+    ASSERT_TRUE(window->displayed());
+    ASSERT_NE(window->subWindow(), nullptr);
+    EXPECT_EQ(window->subWindow()->mdiArea(), f.form.mdiArea());
+
+    std::vector<std::string> menus;
+    for (QAction* top : f.form.menuBar()->actions()) menus.push_back(top->text().toStdString());
+    EXPECT_EQ(menus, (std::vector<std::string>{"&Arquivo", "&Editar", "&Visualizar", "&Ações",
+                                               "&Janela", "&Ajuda", " "}));
+    ASSERT_NE(menuAction(f.form.menuBar(), "&Editar", "Recor&tar\tCtrl+X"), nullptr);
+
+    std::vector<std::string> buttons;
+    for (QAction* action : f.form.toolBar()->actions()) {
+        if (!action->isSeparator() && !action->objectName().startsWith("vxgrip")) {
+            buttons.push_back(action->objectName().toStdString());
+        }
+    }
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Vx_cut", "Vx_copy", "Vx_paste", "Vx_refresh",
+                                                 "Vx_help"}));
+    host().setStatusText(3, "Fim de Processamento !!!");
+    EXPECT_EQ(f.form.statusPanel(3)->text().toStdString(), "Fim de Processamento !!!");
+    runtime::setPictureFolder("");
+}
+
+TEST(MainForm, ClosingTheMainWindowClosesItsWorkWindows) {
+    Fixture f;
+    f.form.show();
+    RecordingDefinition definition;
+    TestWorkWindow* window = display(f, definition, true);
+    ASSERT_TRUE(window->displayed());
+    f.form.close();
+    EXPECT_EQ(f.form.VXWindowCount(), 0);
+    EXPECT_EQ(f.ends, 1);
 }
 
 TEST(MainForm, TrackWindowEndsTheProgramAtZero) {

@@ -2,6 +2,7 @@
 // statement-level atomicity, failure mapping, row-lock time-outs, held reads across commits,
 // parameter types and cells, the connection string and a DSN read from an odbc.ini.
 #include "platform/dblib/odbc/odbc_driver.h"
+#include "platform/dblib/sql_state.h"
 
 #include <gtest/gtest.h>
 

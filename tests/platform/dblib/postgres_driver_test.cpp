@@ -2,6 +2,7 @@
 // mapping of failures, row-lock time-outs, held reads across commits, parameter types, cells,
 // bulk loads and scripts.
 #include "platform/dblib/postgresql/postgres_driver.h"
+#include "platform/dblib/sql_state.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ TEST(PostgresDriver, MapsServerFailuresToSqlServerNumbers) {
         {"3D000", native::kCannotOpenDatabase}, {"XX000", native::kGeneric},
     };
     for (const auto& [state, code] : states) {
-        EXPECT_EQ(postgresql::nativeCodeForSqlState(state), code) << state;
+        EXPECT_EQ(nativeCodeForSqlState(state), code) << state;
     }
 }
 

@@ -32,6 +32,7 @@
 #include <sqlext.h>
 
 #include "platform/dblib/drivers.h"
+#include "platform/dblib/sql_state.h"
 #include "platform/os/text_encoding.h"
 
 namespace vx::platform::dblib {
@@ -878,42 +879,6 @@ std::string odbcConnectionString(const DataSource& source) {
     if (!source.password.empty())
         text += "PWD=" + quotedValue(source.password) + ";";
     return text;
-}
-
-std::int32_t nativeCodeForSqlState(const std::string& sqlState) {
-    static const std::map<std::string, std::int32_t> exact = {
-        {"23505", native::kDuplicateKey},
-        {"23503", native::kForeignKey},
-        {"23502", native::kNotNull},
-        {"42P01", native::kMissingObject},
-        {"42703", native::kMissingColumn},
-        {"42601", native::kSyntax},
-        {"55P03", native::kLockTimeout},
-        {"40P01", native::kDeadlock},
-        {"40001", native::kDeadlock},
-        {"22001", native::kTruncation},
-        {"22003", native::kOverflow},
-        {"22P02", native::kConversion},
-        {"22007", native::kConversion},
-        {"22008", native::kConversion},
-        {"22018", native::kConversion},
-        {"22012", native::kDivideByZero},
-        {"3D000", native::kCannotOpenDatabase},
-        {"42P07", native::kObjectExists},
-        {"42S01", native::kObjectExists},
-        {"42S02", native::kMissingObject},
-        {"42S22", native::kMissingColumn},
-        {"HYT00", native::kLockTimeout},
-        {"23000", native::kDuplicateKey},
-    };
-    const auto found = exact.find(sqlState);
-    if (found != exact.end())
-        return found->second;
-    if (sqlState.starts_with("08"))
-        return native::kConnectionFailure;
-    if (sqlState.starts_with("28"))
-        return native::kLoginFailed;
-    return native::kGeneric;
 }
 
 std::unique_ptr<DriverConnection> openOdbcConnection(const DataSource& source) {

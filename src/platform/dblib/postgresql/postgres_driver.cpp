@@ -14,6 +14,7 @@
 #include <libpq-fe.h>
 
 #include "platform/dblib/drivers.h"
+#include "platform/dblib/sql_state.h"
 
 namespace vx::platform::dblib {
 namespace postgresql {
@@ -279,29 +280,6 @@ void ignoreNotice(void*, const char*) {
 }
 
 }  // namespace
-
-std::int32_t nativeCodeForSqlState(const std::string& sqlState) {
-    static const std::pair<const char*, std::int32_t> kCodes[] = {
-        {"23505", native::kDuplicateKey},  {"23503", native::kForeignKey},
-        {"23502", native::kNotNull},       {"42P01", native::kMissingObject},
-        {"42703", native::kMissingColumn}, {"42601", native::kSyntax},
-        {"22P02", native::kConversion},    {"22007", native::kConversion},
-        {"22008", native::kConversion},    {"22003", native::kOverflow},
-        {"22001", native::kTruncation},    {"22012", native::kDivideByZero},
-        {"55P03", native::kLockTimeout},   {"40P01", native::kDeadlock},
-        {"57014", native::kLockTimeout},   {"3D000", native::kCannotOpenDatabase},
-        {"42P07", native::kObjectExists},
-    };
-    for (const auto& [state, code] : kCodes) {
-        if (sqlState == state)
-            return code;
-    }
-    if (sqlState.rfind("08", 0) == 0)
-        return native::kConnectionFailure;
-    if (sqlState.rfind("28", 0) == 0)
-        return native::kLoginFailed;
-    return native::kGeneric;
-}
 
 void appendCopyField(std::string& line, const ParamValue& value) {
     if (std::holds_alternative<std::monostate>(value)) {

@@ -18,9 +18,6 @@ typedef struct pg_result PGresult;
 
 namespace vx::platform::dblib::postgresql {
 
-// The SQL Server error number a SQLSTATE stands for (50000 when none is closer).
-std::int32_t nativeCodeForSqlState(const std::string& sqlState);
-
 // Appends `value` to a COPY text-format line: \N for NULL, backslash, tab, newline and
 // carriage return escaped. Throws DbFailure for a text holding a NUL character.
 void appendCopyField(std::string& line, const ParamValue& value);
