@@ -61,6 +61,14 @@ vx_start_postgres() {
         -v ON_ERROR_STOP=1 -c "CREATE ROLE sa LOGIN CREATEDB PASSWORD '$password'" \
         -c "CREATE DATABASE vxtest OWNER sa" >/dev/null
 
+    # The ODBC drivers as the system registers them, without their communication logs (Debian's
+    # psqlODBC turns CommLog on, which leaves a file in /tmp for every test process).
+    if [ -f /etc/odbcinst.ini ]; then
+        mkdir -p "$VX_PG_DIR/odbc"
+        sed -E 's/^(CommLog|Debug)=.*/\1=0/' /etc/odbcinst.ini >"$VX_PG_DIR/odbc/odbcinst.ini"
+        export ODBCSYSINI="$VX_PG_DIR/odbc"
+    fi
+
     export VX_TEST_PG_HOST=127.0.0.1 VX_TEST_PG_PORT="$port" VX_TEST_PG_USER=sa
     export VX_TEST_PG_PASSWORD="$password" VX_TEST_PG_DATABASE=vxtest
     export VX_PG_DIR
