@@ -121,6 +121,11 @@ MainForm::MainForm(QWidget* parent)
 }
 
 MainForm::~MainForm() {
+    // The work area and its windows are deleted after this part of the window is gone; the
+    // signals they send on the way must not reach it.
+    m_mdiArea->disconnect(this);
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+        window->disconnect(this);
     if (mainWindowServices() == this) {
         setMainWindowServices(nullptr);
         resetMenuDefinitions();

@@ -1,7 +1,9 @@
 // The work-window frame shared by every work window.
 #include "frame/ui/work_window.h"
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,6 +48,23 @@ constexpr std::int16_t kDesignLeft = 45;
 template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
+};
+
+// The MDI child frame of a work window. It tells the window when it goes first (the work area
+// deleted with the window still inside), so that the window, deleted next as its child, leaves
+// the half-deleted frame alone.
+class WorkFrame final : public QMdiSubWindow {
+public:
+    explicit WorkFrame(std::function<void(QMdiSubWindow*)> gone)
+        // No minimise, maximise or control-box buttons: a title only.
+        : QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+          m_gone(std::move(gone)) {}
+    ~WorkFrame() override { m_gone(this); }
+    WorkFrame(const WorkFrame&) = delete;
+    WorkFrame& operator=(const WorkFrame&) = delete;
+
+private:
+    std::function<void(QMdiSubWindow*)> m_gone;
 };
 
 }  // namespace
@@ -224,9 +243,10 @@ void WorkWindow::loadWindow() {
     MainWindowServices* services = mainWindowServices();
     QMdiArea* area = services != nullptr ? services->mdiArea() : nullptr;
     if (area != nullptr) {
-        // No minimise, maximise or control-box buttons: a title only.
-        auto* frame = new QMdiSubWindow(
-            nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        auto* frame = new WorkFrame([self = QPointer<WorkWindow>(this)](QMdiSubWindow* gone) {
+            if (self != nullptr && self->m_subWindow == gone)
+                self->m_subWindow = nullptr;
+        });
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
         frame->setWidget(this);
         area->addSubWindow(frame);

@@ -419,13 +419,17 @@ TEST(OdbcDriver, BuildsConnectionStrings) {
 TEST(OdbcDriver, ConnectsToADsnOfTheUsersOdbcIni) {
     TestDatabase db(Backend::Odbc, false);
     test::TempDir dir;
-    const std::string ini = "[vxdsn]\nDriver=PostgreSQL Unicode\nServername=" +
-                            std::string(std::getenv("VX_TEST_PG_HOST")) +
-                            "\nPort=" + std::getenv("VX_TEST_PG_PORT") +
-                            "\nDatabase=" + db.databaseName() + "\n";
+    // unixODBC keeps what it read of a DSN for 20 seconds, whatever file ODBCINI names: a DSN
+    // named after this run's database keeps a later run in the process off this one's.
+    const std::string dsn = db.databaseName();
+    const std::string ini = "[" + dsn + "]\n" +
+                            "Driver=PostgreSQL Unicode\n"
+                            "Servername=" +
+                            std::getenv("VX_TEST_PG_HOST") +
+                            "\nPort=" + std::getenv("VX_TEST_PG_PORT") + "\nDatabase=" + dsn + "\n";
     test::ScopedEnv odbcIni("ODBCINI", dir.write("odbc.ini", ini).c_str());
     DataSource source;
-    source.dsn = "vxdsn";
+    source.dsn = dsn;
     source.user = TestDatabase::serverUser();
     source.password = TestDatabase::serverPassword();
     auto connection = openOdbcConnection(source);
