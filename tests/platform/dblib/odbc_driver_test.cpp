@@ -34,7 +34,7 @@ TranslatedStatement odbcStatement(const std::string& text) {
     return statement;
 }
 
-ParamSpec spec(ParamType type, int length = 0, int precision = 0, int scale = 0) {
+ParamSpec binding(ParamType type, int length = 0, int precision = 0, int scale = 0) {
     ParamSpec result;
     result.type = type;
     result.length = length;
@@ -76,7 +76,7 @@ TEST(OdbcDriver, FailedStatementUndoesOnlyItself) {
         auto connection = openOdbcConnection(source);
         auto insert =
             prepare(*connection, "INSERT INTO t (k, v) VALUES (?, ?)", StatementKind::Write,
-                    {spec(ParamType::Int32), spec(ParamType::VarChar, 20)});
+                    {binding(ParamType::Int32), binding(ParamType::VarChar, 20)});
         insert->execute({std::int64_t{1}, std::string("one")});
         try {
             insert->execute({std::int64_t{1}, std::string("again")});
@@ -109,19 +109,19 @@ TEST(OdbcDriver, MapsFailuresToSqlServerNumbers) {
     const std::vector<Case> cases = {
         {"duplicate key",
          "INSERT INTO t (k) VALUES (?)",
-         {spec(ParamType::Int32)},
+         {binding(ParamType::Int32)},
          {std::int64_t{1}},
          native::kDuplicateKey,
          "SQLSTATE 23505"},
         {"foreign key",
          "INSERT INTO t (k, parent) VALUES (2, ?)",
-         {spec(ParamType::Int32)},
+         {binding(ParamType::Int32)},
          {std::int64_t{99}},
          native::kForeignKey,
          "SQLSTATE 23503"},
         {"not null",
          "INSERT INTO t (k, short) VALUES (3, ?)",
-         {spec(ParamType::VarChar, 3)},
+         {binding(ParamType::VarChar, 3)},
          {std::monostate{}},
          native::kNotNull,
          "SQLSTATE 23502"},
@@ -140,31 +140,31 @@ TEST(OdbcDriver, MapsFailuresToSqlServerNumbers) {
         {"syntax", "SELEC k FROM t", {}, {}, native::kSyntax, "SQLSTATE 42601"},
         {"text too long",
          "UPDATE t SET short = ? WHERE k = 1",
-         {spec(ParamType::VarChar, 10)},
+         {binding(ParamType::VarChar, 10)},
          {std::string("abcdef")},
          native::kTruncation,
          "SQLSTATE 22001"},
         {"overflow",
          "UPDATE t SET small = ? WHERE k = 1",
-         {spec(ParamType::Int32)},
+         {binding(ParamType::Int32)},
          {std::int64_t{70000}},
          native::kOverflow,
          "SQLSTATE 22003"},
         {"conversion",
          "UPDATE t SET small = ? WHERE k = 1",
-         {spec(ParamType::VarChar, 10)},
+         {binding(ParamType::VarChar, 10)},
          {std::string("abc")},
          native::kConversion,
          "SQLSTATE 22P02"},
         {"value out of the parameter's range",
          "UPDATE t SET small = ? WHERE k = 1",
-         {spec(ParamType::Int16)},
+         {binding(ParamType::Int16)},
          {std::int64_t{40000}},
          native::kOverflow,
          "ODBC parameter 1"},
         {"text that is no integer",
          "UPDATE t SET small = ? WHERE k = 1",
-         {spec(ParamType::Int16)},
+         {binding(ParamType::Int16)},
          {std::string("12a")},
          native::kConversion,
          "ODBC parameter 1"},
@@ -184,7 +184,7 @@ TEST(OdbcDriver, MapsFailuresToSqlServerNumbers) {
     }
     // Every failure undid only itself.
     auto insert = prepare(*connection, "INSERT INTO t (k) VALUES (?)", StatementKind::Write,
-                          {spec(ParamType::Int16)});
+                          {binding(ParamType::Int16)});
     insert->execute({std::string(" 7 ")});
     connection->commit();
     EXPECT_EQ(db.scalar("SELECT string_agg(k::text, ',' ORDER BY k) FROM t"), "1,7");
@@ -226,7 +226,7 @@ TEST(OdbcDriver, LockedRowFailsWith1222UntilReleased) {
     source.lockTimeoutMs = 200;
     auto connection = openOdbcConnection(source);
     auto update = prepare(*connection, "UPDATE t SET v = ? WHERE k = 1", StatementKind::Write,
-                          {spec(ParamType::Int32)});
+                          {binding(ParamType::Int32)});
     LockHolder holder(db, "UPDATE t SET v = 5 WHERE k = 1");
     try {
         update->execute({std::int64_t{9}});
@@ -251,12 +251,12 @@ TEST(OdbcDriver, HeldReadStreamsAcrossCommits) {
         "CREATE PROCEDURE note(token text) LANGUAGE sql AS $$ INSERT INTO calls VALUES ($1) $$");
     auto connection = openOdbcConnection(db.source());
     auto read = prepare(*connection, "SELECT id, code FROM items WHERE code >= ? ORDER BY id",
-                        StatementKind::HeldRead, {spec(ParamType::FixedChar, 15)}, 100);
+                        StatementKind::HeldRead, {binding(ParamType::FixedChar, 15)}, 100);
     auto insert = prepare(*connection, "INSERT INTO seen (id) VALUES (?)", StatementKind::Write,
-                          {spec(ParamType::Int32)});
+                          {binding(ParamType::Int32)});
     // Kind 0 also calls procedures; the call belongs to the connection's transaction.
     auto call = prepare(*connection, "CALL note(?)", StatementKind::HeldRead,
-                        {spec(ParamType::VarChar, 10)});
+                        {binding(ParamType::VarChar, 10)});
 
     read->execute({std::string("000000000000001")});
     Row row;
@@ -295,11 +295,12 @@ TEST(OdbcDriver, BindsEachParameterTypeAndReadsCells) {
         " day date, stamp timestamp(0) DEFAULT '2024-02-29 13:05:09', big bigint DEFAULT 1,"
         " ratio float8 DEFAULT 0.5)");
     auto connection = openOdbcConnection(db.source());
-    auto insert = prepare(
-        *connection, "INSERT INTO v (k, n, q, code, name, day) VALUES (?, ?, ?, ?, ?, ?)",
-        StatementKind::Write,
-        {spec(ParamType::Int16), spec(ParamType::Int32), spec(ParamType::Decimal, 0, 16, 3),
-         spec(ParamType::FixedChar, 5), spec(ParamType::VarChar, 20), spec(ParamType::Date)});
+    auto insert =
+        prepare(*connection, "INSERT INTO v (k, n, q, code, name, day) VALUES (?, ?, ?, ?, ?, ?)",
+                StatementKind::Write,
+                {binding(ParamType::Int16), binding(ParamType::Int32),
+                 binding(ParamType::Decimal, 0, 16, 3), binding(ParamType::FixedChar, 5),
+                 binding(ParamType::VarChar, 20), binding(ParamType::Date)});
     insert->execute({std::int64_t{-7}, std::int64_t{123456}, 12.3456, std::string("ab"),
                      std::string("ação"), std::string("0001-01-01")});
     insert->execute({std::int64_t{8}, std::monostate{}, std::int64_t{5}, std::monostate{},
@@ -345,7 +346,7 @@ TEST(OdbcDriver, FixedCharKeyIsLookedUpThroughItsIndex) {
         "ANALYZE big");
     auto connection = openOdbcConnection(db.source());
     auto explain = prepare(*connection, "EXPLAIN SELECT n FROM big WHERE k = ?",
-                           StatementKind::MultiRead, {spec(ParamType::FixedChar, 15)});
+                           StatementKind::MultiRead, {binding(ParamType::FixedChar, 15)});
     std::string plan;
     for (const Row& row : readAll(*explain, {std::string("000000000000042")})) {
         plan += std::get<std::string>(row[0]) + "\n";
@@ -353,7 +354,7 @@ TEST(OdbcDriver, FixedCharKeyIsLookedUpThroughItsIndex) {
     EXPECT_NE(plan.find("Index Scan using big_pkey"), std::string::npos) << plan;
 
     auto lookUp = prepare(*connection, "SELECT n FROM big WHERE k = ?", StatementKind::SingleRead,
-                          {spec(ParamType::FixedChar, 15)});
+                          {binding(ParamType::FixedChar, 15)});
     EXPECT_EQ(readAll(*lookUp, {std::string("000000000000042")}),
               (std::vector<Row>{{std::int64_t{42}}}));
     // Trailing blanks of a char(n) value do not count.

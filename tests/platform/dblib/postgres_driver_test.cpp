@@ -30,7 +30,7 @@ TranslatedStatement pgStatement(const std::string& text, int parameterCount = 0)
     return statement;
 }
 
-ParamSpec spec(ParamType type, int length = 0, int scale = 0) {
+ParamSpec binding(ParamType type, int length = 0, int scale = 0) {
     ParamSpec result;
     result.type = type;
     result.length = length;
@@ -69,7 +69,7 @@ TEST(PostgresDriver, FailedStatementUndoesOnlyItself) {
     db.exec("CREATE TABLE t (k int PRIMARY KEY, v varchar(20))");
     auto connection = openPostgresConnection(db.source());
     auto insert = prepare(*connection, "INSERT INTO t (k, v) VALUES ($1, $2)", StatementKind::Write,
-                          {spec(ParamType::Int32), spec(ParamType::VarChar, 20)});
+                          {binding(ParamType::Int32), binding(ParamType::VarChar, 20)});
 
     insert->execute({std::int64_t{1}, std::string("one")});
     try {
@@ -113,7 +113,7 @@ TEST(PostgresDriver, MapsServerFailuresToSqlServerNumbers) {
         {"INSERT INTO parent VALUES (1)", {}, {}, native::kDuplicateKey, "23505"},
         {"INSERT INTO child VALUES (1, 99, 'a', 1)", {}, {}, native::kForeignKey, "23503"},
         {"INSERT INTO child (id, parent_id, name) VALUES (2, 1, $1)",
-         {spec(ParamType::VarChar, 5)},
+         {binding(ParamType::VarChar, 5)},
          {std::monostate{}},
          native::kNotNull,
          "23502"},
@@ -121,27 +121,27 @@ TEST(PostgresDriver, MapsServerFailuresToSqlServerNumbers) {
         {"SELECT nothing FROM parent", {}, {}, native::kMissingColumn, "42703"},
         {"SELEC id FROM parent", {}, {}, native::kSyntax, "42601"},
         {"INSERT INTO parent VALUES ($1)",
-         {spec(ParamType::Int32)},
+         {binding(ParamType::Int32)},
          {std::string("abc")},
          native::kConversion,
          "22P02"},
         {"SELECT $1",
-         {spec(ParamType::Date)},
+         {binding(ParamType::Date)},
          {std::string("2024-02-30")},
          native::kConversion,
          "22008"},
         {"INSERT INTO child VALUES (3, 1, 'a', $1)",
-         {spec(ParamType::Decimal, 0, 2)},
+         {binding(ParamType::Decimal, 0, 2)},
          {123456.0},
          native::kOverflow,
          "22003"},
         {"INSERT INTO child VALUES (4, 1, $1, 1)",
-         {spec(ParamType::VarChar, 20)},
+         {binding(ParamType::VarChar, 20)},
          {std::string("too long")},
          native::kTruncation,
          "22001"},
         {"SELECT 1 / $1",
-         {spec(ParamType::Int32)},
+         {binding(ParamType::Int32)},
          {std::int64_t{0}},
          native::kDivideByZero,
          "22012"},
@@ -207,7 +207,7 @@ TEST(PostgresDriver, LockedRowFailsWith1222UntilReleased) {
     auto connection = openPostgresConnection(source);
     run(*connection, "INSERT INTO t VALUES (2, 'b')");
     auto lock = prepare(*connection, "SELECT v FROM t WHERE k = $1 FOR UPDATE",
-                        StatementKind::Write, {spec(ParamType::Int32)});
+                        StatementKind::Write, {binding(ParamType::Int32)});
 
     test::LockHolder holder(db, "UPDATE t SET v = 'held' WHERE k = 1");
     try {
@@ -231,11 +231,11 @@ TEST(PostgresDriver, HeldReadSurvivesWritesAndCommitsOnItsConnection) {
         "CREATE TABLE seen (id int PRIMARY KEY)");
     auto connection = openPostgresConnection(db.source());
     auto catalogue = prepare(*connection, "SELECT id FROM cat WHERE id >= $1 ORDER BY id",
-                             StatementKind::HeldRead, {spec(ParamType::Int32)}, 100);
+                             StatementKind::HeldRead, {binding(ParamType::Int32)}, 100);
     auto mark = prepare(*connection, "UPDATE cat SET state = 'done' WHERE id = $1",
-                        StatementKind::Write, {spec(ParamType::Int32)});
+                        StatementKind::Write, {binding(ParamType::Int32)});
     auto record = prepare(*connection, "INSERT INTO seen VALUES ($1)", StatementKind::Write,
-                          {spec(ParamType::Int32)});
+                          {binding(ParamType::Int32)});
 
     catalogue->execute({std::int64_t{1}});
     Row row;
@@ -289,14 +289,14 @@ TEST(PostgresDriver, FixedCharParameterUsesTheKeyIndex) {
 
     const std::string text = "SELECT code, name FROM prod WHERE code = $1";
     auto byCode =
-        prepare(*connection, text, StatementKind::SingleRead, {spec(ParamType::FixedChar, 15)});
+        prepare(*connection, text, StatementKind::SingleRead, {binding(ParamType::FixedChar, 15)});
     EXPECT_EQ(readAll(*byCode, {std::string("P42")}),
               (std::vector<Row>{{std::string("P42            "), std::string("name 42")}}));
 
     auto prepared = prepare(*connection,
                             "SELECT name, parameter_types::text FROM pg_prepared_statements"
                             " WHERE statement = $1",
-                            StatementKind::SingleRead, {spec(ParamType::VarChar, 200)});
+                            StatementKind::SingleRead, {binding(ParamType::VarChar, 200)});
     const std::vector<Row> found = readAll(*prepared, {text});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0][1], Cell{std::string("{character}")});
@@ -319,10 +319,10 @@ TEST(PostgresDriver, ValuesTravelAndComeBackAsTheyWere) {
         "CREATE TABLE v (id smallint, qty numeric(15,4), day date, code char(6), note varchar(60),"
         " stamp timestamp)");
     auto connection = openPostgresConnection(db.source());
-    auto insert =
-        prepare(*connection, "INSERT INTO v VALUES ($1, $2, $3, $4, $5)", StatementKind::Write,
-                {spec(ParamType::Int16), spec(ParamType::Decimal, 0, 4), spec(ParamType::Date),
-                 spec(ParamType::FixedChar, 6), spec(ParamType::VarChar, 60)});
+    auto insert = prepare(
+        *connection, "INSERT INTO v VALUES ($1, $2, $3, $4, $5)", StatementKind::Write,
+        {binding(ParamType::Int16), binding(ParamType::Decimal, 0, 4), binding(ParamType::Date),
+         binding(ParamType::FixedChar, 6), binding(ParamType::VarChar, 60)});
     const std::string hostile = "'; DROP TABLE v; -- \\ \"x\" ação\t$1";
     insert->execute(
         {std::int64_t{1}, 1234.5678, std::string("0001-01-01"), std::string("ab"), hostile});

@@ -512,7 +512,7 @@ private:
 
     void bind(const std::vector<ParamValue>& values) {
         for (std::size_t i = 0; i < m_params.size(); ++i) {
-            const ParamSpec& spec = m_params[i];
+            const ParamSpec& binding = m_params[i];
             const ParamValue& value = values[i];
             ParamBuffer& buffer = m_buffers[i];
             const bool isNull = std::holds_alternative<std::monostate>(value);
@@ -523,7 +523,7 @@ private:
             SQLSMALLINT digits = 0;
             SQLPOINTER data = nullptr;
             SQLLEN length = 0;
-            switch (spec.type) {
+            switch (binding.type) {
                 case ParamType::Int16:
                     cType = SQL_C_SSHORT;
                     sqlType = SQL_SMALLINT;
@@ -549,11 +549,11 @@ private:
                 case ParamType::Decimal:
                 case ParamType::Date:
                     cType = SQL_C_CHAR;
-                    if (spec.type == ParamType::Decimal) {
+                    if (binding.type == ParamType::Decimal) {
                         sqlType = SQL_DECIMAL;
-                        size = static_cast<SQLULEN>(spec.precision > 0 ? spec.precision : 38);
-                        digits = static_cast<SQLSMALLINT>(std::clamp(spec.scale, 0, 38));
-                        buffer.narrow = isNull ? "" : decimalText(value, spec.scale, i);
+                        size = static_cast<SQLULEN>(binding.precision > 0 ? binding.precision : 38);
+                        digits = static_cast<SQLSMALLINT>(std::clamp(binding.scale, 0, 38));
+                        buffer.narrow = isNull ? "" : decimalText(value, binding.scale, i);
                     } else {
                         sqlType = SQL_TYPE_DATE;
                         size = 10;
@@ -568,10 +568,10 @@ private:
                 case ParamType::VarChar:
                     // Sent as char/varchar, not nchar: SQL Server would otherwise convert the
                     // column and give up its index.
-                    sqlType = spec.type == ParamType::FixedChar ? SQL_CHAR : SQL_VARCHAR;
+                    sqlType = binding.type == ParamType::FixedChar ? SQL_CHAR : SQL_VARCHAR;
                     buffer.wide = toWide(valueText(value));
                     size = std::max<SQLULEN>(
-                        {static_cast<SQLULEN>(std::max(spec.length, 1)), buffer.wide.size()});
+                        {static_cast<SQLULEN>(std::max(binding.length, 1)), buffer.wide.size()});
                     data = buffer.wide.data();
                     length = static_cast<SQLLEN>((buffer.wide.size() + 1) * sizeof(SQLWCHAR));
                     if (!isNull)

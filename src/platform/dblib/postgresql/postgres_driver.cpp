@@ -129,8 +129,8 @@ void rejectNul(const std::string& text) {
     }
 }
 
-// The text libpq sends for parameter `number` (from 1) of type `spec`; `value` is not NULL.
-std::string parameterText(const ParamValue& value, const ParamSpec& spec, std::size_t number) {
+// The text libpq sends for parameter `number` (from 1) of type `binding`; `value` is not NULL.
+std::string parameterText(const ParamValue& value, const ParamSpec& binding, std::size_t number) {
     if (const auto* integer = std::get_if<std::int64_t>(&value))
         return numberText(*integer);
     if (const auto* text = std::get_if<std::string>(&value)) {
@@ -138,7 +138,7 @@ std::string parameterText(const ParamValue& value, const ParamSpec& spec, std::s
         return *text;
     }
     const double amount = std::get<double>(value);
-    switch (spec.type) {
+    switch (binding.type) {
         case ParamType::Int16:
         case ParamType::Int32:
         case ParamType::Decimal:
@@ -148,8 +148,8 @@ std::string parameterText(const ParamValue& value, const ParamSpec& spec, std::s
                                 "Parameter " + std::to_string(number) + " is not a finite number.",
                                 "libpq");
             }
-            return spec.type == ParamType::Decimal ? fixedText(amount, spec.scale)
-                                                   : fixedText(std::round(amount), 0);
+            return binding.type == ParamType::Decimal ? fixedText(amount, binding.scale)
+                                                      : fixedText(std::round(amount), 0);
         default:
             return numberText(amount);
     }
@@ -519,8 +519,8 @@ std::unique_ptr<DriverStatement> Connection::prepare(const TranslatedStatement& 
         text = "DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + text;
     }
     std::vector<Oid> types;
-    for (const ParamSpec& spec : params)
-        types.push_back(parameterOid(spec.type));
+    for (const ParamSpec& binding : params)
+        types.push_back(parameterOid(binding.type));
     m_session->run({[&](PGconn* conn) {
                        return PQsendPrepare(conn, name.c_str(), text.c_str(),
                                             static_cast<int>(types.size()), types.data());

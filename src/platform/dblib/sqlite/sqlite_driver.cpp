@@ -241,11 +241,11 @@ double roundedToScale(double value, int scale) {
     return rounded;
 }
 
-// Binds `value` to parameter `index` as `spec` says (spec may be null: the value's own type).
-void bindValue(sqlite3* db, sqlite3_stmt* statement, int index, const ParamSpec* spec,
+// Binds `value` to parameter `index` as `binding` says (binding may be null: the value's own type).
+void bindValue(sqlite3* db, sqlite3_stmt* statement, int index, const ParamSpec* binding,
                const ParamValue& value) {
-    const ParamType type = spec != nullptr ? spec->type : ParamType::VarChar;
-    const bool typed = spec != nullptr;
+    const ParamType type = binding != nullptr ? binding->type : ParamType::VarChar;
+    const bool typed = binding != nullptr;
     int rc = SQLITE_OK;
     if (std::holds_alternative<std::monostate>(value)) {
         rc = sqlite3_bind_null(statement, index);
@@ -256,7 +256,7 @@ void bindValue(sqlite3* db, sqlite3_stmt* statement, int index, const ParamSpec*
         if (integral && std::isfinite(*number) && std::fabs(*number) < 9.0e18) {
             rc = sqlite3_bind_int64(statement, index, std::llround(*number));
         } else if (typed && type == ParamType::Decimal) {
-            rc = sqlite3_bind_double(statement, index, roundedToScale(*number, spec->scale));
+            rc = sqlite3_bind_double(statement, index, roundedToScale(*number, binding->scale));
         } else {
             rc = sqlite3_bind_double(statement, index, *number);
         }
@@ -287,8 +287,8 @@ void bindValues(sqlite3* db, sqlite3_stmt* statement, const std::vector<ParamSpe
                         "SQLite " + std::to_string(SQLITE_RANGE));
     }
     for (int i = 0; i < count; ++i) {
-        const ParamSpec* spec = i < static_cast<int>(specs.size()) ? &specs[i] : nullptr;
-        bindValue(db, statement, i + 1, spec, values[i]);
+        const ParamSpec* binding = i < static_cast<int>(specs.size()) ? &specs[i] : nullptr;
+        bindValue(db, statement, i + 1, binding, values[i]);
     }
 }
 
