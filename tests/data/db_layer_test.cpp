@@ -85,6 +85,18 @@ const ClassifyCase kClassifyCases[] = {
     {547, "FKNF", true, 500, 3, 547, 2, "Error code:  547 in PDBLAYERTEST Text is: ''."},
     {208, "", true, 999, 3, 208, 2, "Error code:  208 in PDBLAYERTEST Text is: ''."},
     {-7, "", true, 999, 3, -7, 2, "Error code: -7 in PDBLAYERTEST Text is: ''."},
+    {100, "UDK ULCK FKNF", true, 101, 3, 0, 0, nullptr},
+    {2627, "UDK", true, 2, 3, 0, 2, "Error code:  0 in PDBLAYERTEST Text is: ''."},
+    {903, "ULCK", false, 999, 3, 903, 2, "Error code:  903 in PDBLAYERTEST Text is: ''."},
+    {1222, "ulck", true, 103, 3, 0, 1, nullptr},
+    {3731, "FNF", true, 0, 0, 0, 0, nullptr},
+    {4902, "FNF", true, 0, 0, 0, 0, nullptr},
+    {3701, "fnf", true, 999, 3, 3701, 2, "Error code:  3701 in PDBLAYERTEST Text is: ''."},
+    {3701, "FKNF", true, 999, 3, 3701, 2, "Error code:  3701 in PDBLAYERTEST Text is: ''."},
+    {15032, "DAE", true, 0, 0, 0, 0, nullptr},
+    {1801, "", true, 999, 3, 1801, 2, "Error code:  1801 in PDBLAYERTEST Text is: ''."},
+    {547, "fknf", true, 500, 4, 0, 0, nullptr},
+    {503, "FKNF", true, 500, 3, 503, 2, "Error code:  503 in PDBLAYERTEST Text is: ''."},
 };
 
 TEST(DbLayer, ClassifiesEveryCodeAndActsOnIt) {
@@ -274,6 +286,10 @@ TEST_P(DbLayerOn, MissingTableStopsWithItsNativeCode) {
 
 TEST_P(DbLayerOn, FailureWithoutNativeCodeStopsShowingOne) {
     DbEnsureConnection();
+    // An earlier duplicate on the same connection must not be taken for the failure below.
+    EXPECT_EQ(insert("A", "first", 1), kDbStatusOk);
+    EXPECT_EQ(insert("A", "again", 1), kDbStatusDuplicate);
+    EXPECT_EQ(insert("B", "second", 1), kDbStatusOk);
     // A statement the library never declared fails without any database error behind it.
     try {
         DbCheckRetry(db::VX_DB_StmtExecute(31000), DbConnection, "", kProgram, 3, true);

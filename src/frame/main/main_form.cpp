@@ -268,7 +268,8 @@ void MainForm::showCarrierMenu() {
     for (QMdiSubWindow* window : windows)
         watchSubWindow(window);
     updateMaximisedItem();
-    EnableMenuItem(GetMenu(this), static_cast<unsigned>(m_carrierMenu), MF_BYCOMMAND | MF_ENABLED);
+    // The carrier stays greyed: its elements are reached through the items that reuse their
+    // command identifiers, never by opening it.
 }
 
 WorkWindow* MainForm::activeWorkWindow() {

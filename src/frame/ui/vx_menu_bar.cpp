@@ -303,6 +303,7 @@ void VXMenuBar::Check(const std::string& IdMenu, bool Status) {
         return;
     Item& entry = slot(index);
     const unsigned mark = Status ? MF_CHECKED : MF_UNCHECKED;
+    // A popup answers to no command identifier of its own: it is addressed by its position.
     if (entry.popup) {
         unsigned position = static_cast<unsigned>(entry.position);
         if (entry.parent == m_menuBar && userFormMaximised())
@@ -320,6 +321,8 @@ void VXMenuBar::Enable(const std::string& IdMenu, bool Status) {
         return;
     Item& entry = slot(index);
     const unsigned state = Status ? MF_ENABLED : (MF_GRAYED | MF_DISABLED);
+    // A popup answers to no command identifier of its own: it is addressed by its position,
+    // one further right on the menu bar behind a maximised window's icon item.
     if (entry.popup) {
         unsigned position = static_cast<unsigned>(entry.position);
         if (entry.parent == m_menuBar && userFormMaximised())

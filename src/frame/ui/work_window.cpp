@@ -522,9 +522,8 @@ void WorkWindow::activated() {
     menuSwitch(true);
     clearStatusPanels();
     closeCheck();
-    if (m_loaded) {
-        host().restoreMousePointer();
-    }
+    // Also after a close here: the hourglass of the display must not outlive the window.
+    host().restoreMousePointer();
 }
 
 void WorkWindow::deactivated() {

@@ -14,7 +14,7 @@ enum class Placeholders { Question, Numbered };  // "?" or "$1", "$2", ...
 
 struct TranslatedStatement {
     std::string text;              // the statement in the target dialect
-    int parameterCount = 0;        // "?" marks found outside literals and comments
+    int parameterCount = 0;        // "?" marks found outside quoted literals
     bool locksRows = false;        // the statement asked for WITH (UPDLOCK)
     bool returnsRows = false;      // a SELECT
     bool isProcedureCall = false;  // EXECUTE GRAVASESSAO

@@ -23,7 +23,7 @@ enum class ColumnType { Short, Long, Double, Date, Char };
 
 struct ColumnBinding {
     ColumnType type = ColumnType::Char;
-    std::int32_t length = 0;  // Char: bytes kept of a value; 0 keeps all
+    std::int32_t length = 0;  // Char: characters kept of a value; 0 keeps all
 };
 
 struct LastFailure {
@@ -109,9 +109,11 @@ void recordFailure(Connection& connection, const DbFailure& failure) {
     connection.failure = {failure.message(), failure.detail(), failure.nativeCode()};
 }
 
-// Runs `work` for `connection`, turning a failure into result 1 and its record.
+// Runs `work` for `connection`, turning a failure into result 1 and its record. The record
+// describes this call only: an older failure must not be taken for a later one.
 template <typename Work>
 std::int16_t guarded(Connection& connection, Work&& work) {
+    connection.failure = {};
     try {
         return work();
     } catch (const DbFailure& failure) {
@@ -230,11 +232,11 @@ std::vector<ParamValue> currentValues(const Statement& statement) {
     std::vector<ParamValue> values(statement.values.begin(),
                                    statement.values.begin() + static_cast<std::ptrdiff_t>(count));
     for (std::size_t i = 0; i < count; ++i) {
-        const ParamSpec& spec = statement.params[i];
-        if (spec.type != ParamType::Decimal)
+        const ParamSpec& binding = statement.params[i];
+        if (binding.type != ParamType::Decimal)
             continue;
         if (auto* number = std::get_if<double>(&values[i])) {
-            *number = roundToScale(*number, spec.scale);
+            *number = roundToScale(*number, binding.scale);
         }
     }
     return values;
@@ -298,7 +300,7 @@ std::int16_t bindColumn(std::int16_t handle, std::int16_t column, ColumnType typ
     return kDbOk;
 }
 
-std::int16_t bindParam(std::int16_t handle, std::int16_t number, const ParamSpec& spec) {
+std::int16_t bindParam(std::int16_t handle, std::int16_t number, const ParamSpec& binding) {
     Statement* statement = statementByHandle(handle);
     if (statement == nullptr || number < 1)
         return kDbFailed;
@@ -307,7 +309,7 @@ std::int16_t bindParam(std::int16_t handle, std::int16_t number, const ParamSpec
         statement->params.resize(index + 1);
     if (statement->values.size() <= index)
         statement->values.resize(index + 1);
-    statement->params[index] = spec;
+    statement->params[index] = binding;
     statement->prepared.reset();  // the types changed: prepare again
     return kDbOk;
 }
@@ -377,14 +379,18 @@ std::string cellAsText(const Cell& cell) {
     return {};
 }
 
-// Cuts `text` to at most `length` bytes without splitting a UTF-8 character.
+// Cuts `text` to at most `length` characters (UTF-8), as the program's fixed-length texts
+// count them; a length of 0 or less keeps all of it.
 std::string cutText(std::string text, std::int32_t length) {
     if (length <= 0 || text.size() <= static_cast<std::size_t>(length))
         return text;
-    std::size_t end = static_cast<std::size_t>(length);
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
+    std::int32_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == length) {
+            text.resize(i);
+            break;
+        }
+    }
     return text;
 }
 
@@ -550,8 +556,16 @@ std::int16_t VX_DB_Declare_StmtEx(std::int16_t connection, const std::string& pr
                                   const std::string& id, const std::string& text, std::int16_t kind,
                                   std::int16_t& statement) {
     Connection* owner = connectionByHandle(connection);
-    if (owner == nullptr || id.empty() || kind < 0 || kind > 3)
+    if (owner == nullptr)
         return kDbFailed;
+    if (id.empty() || kind < 0 || kind > 3) {
+        recordFailure(*owner, DbFailure(native::kGeneric,
+                                        "Invalid declaration of statement '" + id + "' (kind " +
+                                            std::to_string(kind) + ").",
+                                        "vxdata"));
+        return kDbFailed;
+    }
+    owner->failure = {};
     const auto known = owner->statements.find(upper(id));
     if (known != owner->statements.end())
         lib().statements.erase(known->second);
@@ -646,7 +660,9 @@ std::int16_t VX_DB_SetDouble(std::int16_t statement, std::int16_t number, double
 std::int16_t VX_DB_SetStr(std::int16_t statement, std::int16_t number, const std::string& value,
                           std::int32_t length, std::int16_t) {
     std::string text = value;
-    if (length >= 0 && text.size() > static_cast<std::size_t>(length)) {
+    if (length == 0) {
+        text.clear();
+    } else if (length > 0) {
         text = cutText(std::move(text), length);
     }
     return setValue(statement, number, std::move(text));

@@ -122,7 +122,7 @@ std::int16_t VX_DB_SetLong(std::int16_t statement, std::int16_t number, std::int
                            std::int16_t flags);
 std::int16_t VX_DB_SetDouble(std::int16_t statement, std::int16_t number, double value,
                              std::int16_t flags);
-// The first `length` bytes of `value` (all of it when shorter).
+// The first `length` characters of `value` (all of it when shorter; none for 0).
 std::int16_t VX_DB_SetStr(std::int16_t statement, std::int16_t number, const std::string& value,
                           std::int32_t length, std::int16_t flags);
 
@@ -134,7 +134,7 @@ std::int16_t VX_DB_StmtExecute(std::int16_t statement);
 
 // The current row's value of a column; `indicator` is kDbNullData for NULL (the target then
 // holds 0 or ""), else the value's length in bytes. Dates come as "yyyy-mm-dd" texts (with
-// " hh:nn:ss" when the column holds a time). A text is cut to the bound length.
+// " hh:nn:ss" when the column holds a time). A text is cut to the bound length in characters.
 std::int16_t VX_DB_GetColInt(std::int16_t statement, std::int16_t column, std::int16_t& target,
                              std::int32_t& indicator);
 std::int16_t VX_DB_GetColLong(std::int16_t statement, std::int16_t column, std::int32_t& target,
@@ -153,6 +153,7 @@ std::int16_t VX_DB_ConnCommit(std::int16_t connection);
 // The connection's last failure: the database's message, the driver's detail (SQLSTATE or
 // the engine's code), and the failure as the SQL Server error number (2627 duplicate key,
 // 1222 lock timeout, 547 foreign key, 208 missing object, ...). Texts are cut to the lengths.
+// A call on the connection or its statements that succeeds leaves no failure recorded.
 std::int16_t VX_DB_GetFirstConnError(std::int16_t connection, std::int16_t length1,
                                      std::string& text1, std::int16_t length2, std::string& text2,
                                      std::int32_t& native);

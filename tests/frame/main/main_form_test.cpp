@@ -143,8 +143,9 @@ TEST(MainForm, StartsWithCarrierMenuToolbarAndThreePanels) {
     EXPECT_NE(GetMenuState(bar, 0, MF_BYPOSITION) & MF_GRAYED, 0u);
     EXPECT_EQ(GetSubMenu(bar, 0), f.form.mnuVX());
     EXPECT_EQ(GetMenuItemID(f.form.mnuVX(), 0), f.form.elementCommand(0));
+    // Displaying a work window leaves the carrier greyed; its commands still arrive.
     f.form.showCarrierMenu();
-    EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION) & MF_GRAYED, 0u);
+    EXPECT_NE(GetMenuState(bar, 0, MF_BYPOSITION) & MF_GRAYED, 0u);
 
     host().setStatusText(3, "Lendo Produto: 123");
     EXPECT_EQ(f.form.statusPanel(3)->text().toStdString(), "Lendo Produto: 123");
@@ -347,7 +348,8 @@ TEST(MainForm, DisplaysAWorkWindowWithItsMenusToolbarAndStatusBar) {
     EXPECT_EQ(window->subWindow()->mdiArea(), f.form.mdiArea());
 
     std::vector<std::string> menus;
-    for (QAction* top : f.form.menuBar()->actions()) menus.push_back(top->text().toStdString());
+    for (QAction* top : f.form.menuBar()->actions())
+        menus.push_back(top->text().toStdString());
     EXPECT_EQ(menus, (std::vector<std::string>{"&Arquivo", "&Editar", "&Visualizar", "&Ações",
                                                "&Janela", "&Ajuda", " "}));
     ASSERT_NE(menuAction(f.form.menuBar(), "&Editar", "Recor&tar\tCtrl+X"), nullptr);
@@ -358,8 +360,8 @@ TEST(MainForm, DisplaysAWorkWindowWithItsMenusToolbarAndStatusBar) {
             buttons.push_back(action->objectName().toStdString());
         }
     }
-    EXPECT_EQ(buttons, (std::vector<std::string>{"Vx_cut", "Vx_copy", "Vx_paste", "Vx_refresh",
-                                                 "Vx_help"}));
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{"Vx_cut", "Vx_copy", "Vx_paste", "Vx_refresh", "Vx_help"}));
     host().setStatusText(3, "Fim de Processamento !!!");
     EXPECT_EQ(f.form.statusPanel(3)->text().toStdString(), "Fim de Processamento !!!");
     runtime::setPictureFolder("");
@@ -397,6 +399,20 @@ TEST(MainForm, TrackWindowEndsTheProgramAtZero) {
     f.form.VXTrackWindow(1);  // after the end nothing counts any more
     f.form.VXTrackWindow(-1);
     EXPECT_EQ(f.ends, 1);
+}
+
+TEST(MainForm, ActivationRestoresThePointerEvenWhenItClosesTheWindow) {
+    Fixture f;
+    f.form.setSavedPointer(kDefaultPointer);
+    RecordingDefinition definition;
+    TestWorkWindow* window = display(f, definition, true);
+    ASSERT_TRUE(window->displayed());
+    setScreenMousePointer(kHourglassPointer);
+    window->requestClose();
+    window->activated();
+    EXPECT_FALSE(window->isLoaded());
+    EXPECT_EQ(screenMousePointer(), kDefaultPointer);
+    delete window;
 }
 
 TEST(MainForm, ExitClosesTheMainWindowAndEndsTheProgram) {

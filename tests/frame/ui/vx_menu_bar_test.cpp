@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,67 @@ TEST(VXMenuBar, ItemTableRecordsSlotsAndElements) {
     EXPECT_EQ(bar.GetLevel("Vx_none"), 0);
     EXPECT_EQ(bar.GetHandle("Vx_help"), GetSubMenu(window.bar(), 5));
     EXPECT_EQ(bar.GetHandle("Vx_about"), 0u);
+}
+
+// Every slot of each definition: its id and the slot of the popup it goes under (0: the bar;
+// -1: a free slot).
+struct SlotRow {
+    std::int16_t slot;
+    std::int16_t parent;
+    const char* id;
+};
+
+const SlotRow kVXDefMenuSlots[] = {
+    {1, 0, "Vx_file"},        {2, 1, "Vx_close"},     {3, 1, "Vx_exit"},
+    {4, 0, "Vx_edit"},        {5, 4, "Vx_cut"},       {6, 4, "Vx_copy"},
+    {7, 4, "Vx_paste"},       {8, 4, "Vx_delete"},    {9, 4, "Vx_sep"},
+    {10, 4, "Vx_selectall"},  {11, 0, "Vx_view"},     {12, 0, "Vx_actions"},
+    {13, 11, "Vx_prev"},      {14, 11, "Vx_next"},    {15, 11, "Vx_first"},
+    {16, 11, "Vx_last"},      {17, 11, "Vx_sep"},     {18, 11, "Vx_toolbar"},
+    {19, 11, "Vx_statusbar"}, {20, 12, "Vx_confirm"}, {21, 12, "Vx_select"},
+    {22, 12, "Vx_refresh"},   {23, 12, "Vx_delrec"},  {24, 0, "Vx_window"},
+    {25, 24, "Vx_cascade"},   {26, 24, "Vx_arrange"}, {27, 0, "Vx_help"},
+    {28, 27, "Vx_index"},     {29, 27, "Vx_search"},  {30, 27, "Vx_sep"},
+    {31, 27, "Vx_about"},     {32, -1, ""},
+};
+
+const SlotRow kBVENTROALLSlots[] = {
+    {1, -1, ""},        {2, 0, "Vx_view"},    {3, 2, "Vx_prev"},
+    {4, 2, "Vx_next"},  {5, 2, "Vx_first"},   {6, 2, "Vx_last"},
+    {7, 2, ""},         {8, 2, "Vx_toolbar"}, {9, 2, "Vx_statusbar"},
+    {10, 0, "Vx_help"}, {11, 10, "Vx_index"}, {12, 10, "Vx_search"},
+    {13, 10, ""},       {14, 10, "Vx_about"},
+};
+
+const SlotRow kBBINFOSlots[] = {{1, -1, ""}, {2, 0, "Vx_help"}, {3, 2, "Vx_about"}};
+
+TEST(VXMenuBar, EverySlotHoldsItsIdUnderItsParent) {
+    struct Case {
+        MenuDefinition& (*definition)();
+        std::span<const SlotRow> rows;
+    };
+    const Case cases[] = {
+        {&BVXM, kVXDefMenuSlots}, {&BVENTROALL, kBVENTROALLSlots}, {&BBINFO, kBBINFOSlots}};
+    for (const Case& c : cases) {
+        TestMainWindow window;
+        c.definition().buildMenu(vxMenuBar(), &window, 0);
+        const VXMenuBar& bar = vxMenuBar();
+        ASSERT_EQ(bar.ItemCount(), static_cast<std::int16_t>(c.rows.size()));
+        for (const SlotRow& row : c.rows) {
+            SCOPED_TRACE(std::to_string(row.slot) + " " + row.id);
+            const VXMenuBar::Item& item = bar.item(row.slot);
+            if (row.parent < 0) {
+                EXPECT_EQ(item.state, 0);
+                continue;
+            }
+            EXPECT_EQ(item.state, 2);
+            EXPECT_EQ(item.id, row.id);
+            const MenuHandle parent = row.parent == 0 ? window.bar() : bar.item(row.parent).submenu;
+            EXPECT_EQ(item.parent, parent);
+            EXPECT_EQ(item.popup, row.parent == 0);
+        }
+        vxMenuBar().ClearMenu(true);
+    }
 }
 
 TEST(VXMenuBar, SwitchingDefinitionsReplacesTheMenus) {

@@ -219,6 +219,62 @@ TEST_P(LibraryTest, ReopeningKeepsTheDeclarations) {
     EXPECT_NE(VX_DB_GetConnId("unknown", id), 0);
 }
 
+// Lengths count characters, as the program's fixed-length texts do: an accented value that fills
+// its column is neither cut when read nor when written.
+TEST_P(LibraryTest, TextLengthsCountCharactersNotBytes) {
+    const std::int16_t ins = declareInsert();
+    const std::string full = "AÇÃO DE ESTOQUE ÚNICO E COMPLETO: ÓTIMO";  // 40 characters
+    const std::string code = "ÇÕES";
+    ASSERT_EQ(insert(ins, code, full, 1), kDbOk) << lastError();
+    const std::string blankName = "   ";
+    VX_DB_SetStr(ins, 1, "Z", 1, 0);
+    VX_DB_SetStr(ins, 2, blankName, 0, 0);  // length 0: an empty text
+    ASSERT_EQ(VX_DB_StmtExecute(ins), kDbOk) << lastError();
+    ASSERT_EQ(VX_DB_ConnCommit(m_conn), kDbOk) << lastError();
+
+    const std::int16_t sel =
+        declare("P7", 2, "SELECT [code], [name] FROM [items] WITH (NOLOCK) WHERE [code] = ?");
+    VX_DB_BindColCharEx(sel, 1, 0, 4, 0);
+    VX_DB_BindColCharEx(sel, 2, 0, 40, 0);
+    VX_DB_BindParmCharEx(sel, 1, 3, 1, 1, 0, 15, 0);
+    struct Case {
+        const char* code;
+        std::int32_t length;  // given with the key
+        const char* name;
+    } const cases[] = {
+        {"ÇÕES", 4, "AÇÃO DE ESTOQUE ÚNICO E COMPLETO: ÓTIMO"},
+        {"ÇÕESXX", 4, "AÇÃO DE ESTOQUE ÚNICO E COMPLETO: ÓTIMO"},
+        {"Z", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        VX_DB_SetStr(sel, 1, c.code, c.length, 0);
+        ASSERT_EQ(VX_DB_StmtFetchFirst(sel), kDbOk) << lastError();
+        std::string text;
+        std::int32_t indicator = 0;
+        EXPECT_EQ(VX_DB_GetColStr(sel, 1, text, indicator), kDbOk);
+        EXPECT_EQ(text.substr(0, text.find(' ')), c.code[0] == 'Z' ? "Z" : code);
+        EXPECT_EQ(VX_DB_GetColStr(sel, 2, text, indicator), kDbOk);
+        EXPECT_EQ(text, c.name);
+        VX_DB_SetClosable(sel);
+    }
+}
+
+TEST_P(LibraryTest, TheFailureRecordDescribesTheLastCall) {
+    const std::int16_t ins = declareInsert();
+    ASSERT_EQ(insert(ins, "D1", "first", 1), kDbOk) << lastError();
+    EXPECT_EQ(insert(ins, "D1", "again", 1), kDbFailed);
+    EXPECT_EQ(lastNative(), 2627);
+    ASSERT_EQ(insert(ins, "D2", "second", 1), kDbOk) << lastError();
+    // A success leaves no failure behind for a later call to be taken for.
+    EXPECT_EQ(lastNative(), 0);
+
+    std::int16_t stmt = -1;
+    EXPECT_EQ(insert(ins, "D1", "again", 1), kDbFailed);
+    EXPECT_EQ(VX_DB_Declare_StmtEx(m_conn, "LIBTEST", "P8", "", 7, stmt), kDbFailed);
+    EXPECT_NE(lastNative(), 2627);
+}
+
 TEST_P(LibraryTest, ServerClockComesAsText) {
     std::string buffer(24, ' ');
     ASSERT_EQ(VX_DB_GetSvrDateTime(m_conn, buffer), kDbOk) << lastError();
