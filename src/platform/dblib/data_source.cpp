@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/dblib/ascii_case.h"
 #include "platform/os/profile.h"
 #include "platform/os/windows_path.h"
 
@@ -15,12 +16,6 @@ namespace {
 std::map<std::string, DataSource>& registrations() {
     static std::map<std::string, DataSource> map;
     return map;
-}
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 std::string trimmed(const std::string& text) {
@@ -47,7 +42,7 @@ std::string databaseFile(const std::string& value, const std::filesystem::path& 
 }  // namespace
 
 void registerDataSource(const std::string& name, const DataSource& source) {
-    registrations()[upper(name)] = source;
+    registrations()[asciiUpper(name)] = source;
 }
 
 void clearRegisteredDataSources() {
@@ -61,7 +56,7 @@ DataSource resolveDataSource(const std::string& name) {
         return trimmed(os::readProfileString(settings, section, k, ""));
     };
 
-    const std::string driver = upper(key("Driver"));
+    const std::string driver = asciiUpper(key("Driver"));
     if (!driver.empty()) {
         DataSource source;
         if (driver == "SQLITE") {
@@ -89,7 +84,7 @@ DataSource resolveDataSource(const std::string& name) {
         return source;
     }
 
-    const auto found = registrations().find(upper(name));
+    const auto found = registrations().find(asciiUpper(name));
     if (found != registrations().end())
         return found->second;
 
@@ -109,7 +104,7 @@ std::map<std::string, std::string> parseConnectionData(const std::string& text) 
         const std::string entry = text.substr(start, end - start);
         const std::size_t equals = entry.find('=');
         if (equals != std::string::npos) {
-            const std::string k = upper(trimmed(entry.substr(0, equals)));
+            const std::string k = asciiUpper(trimmed(entry.substr(0, equals)));
             if (!k.empty())
                 pairs[k] = trimmed(entry.substr(equals + 1));
         }

@@ -6,14 +6,10 @@
 #include <cctype>
 #include <regex>
 
+#include "platform/dblib/ascii_case.h"
+
 namespace vx::platform::dblib {
 namespace {
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // Matches `pattern` exactly at `pos` of `text`; on success fills `match`.
 bool matchAt(const std::string& text, std::size_t pos, const std::regex& pattern,
@@ -56,7 +52,7 @@ bool translateCall(const std::string& text, Dialect dialect, TranslatedStatement
     if (!std::regex_match(text, match, executeProcedure()))
         return false;
     out.isProcedureCall = true;
-    const std::string name = lower(match[1].str());
+    const std::string name = asciiLower(match[1].str());
     std::string arguments = match[2].str();
     while (!arguments.empty() && std::isspace(static_cast<unsigned char>(arguments.back()))) {
         arguments.pop_back();
@@ -113,7 +109,7 @@ TranslatedStatement translateStatement(const std::string& text, Dialect dialect,
             continue;
         }
         if (matchAt(text, pos, tableHint(), match)) {
-            if (lower(match[1].str()) == "updlock")
+            if (asciiLower(match[1].str()) == "updlock")
                 out.locksRows = true;
             if (dialect == Dialect::SqlServer)
                 result.append(match[0].str());
@@ -124,7 +120,7 @@ TranslatedStatement translateStatement(const std::string& text, Dialect dialect,
             if (c == '[') {
                 const std::size_t end = text.find(']', pos);
                 if (end != std::string::npos) {
-                    result += '"' + lower(text.substr(pos + 1, end - pos - 1)) + '"';
+                    result += '"' + asciiLower(text.substr(pos + 1, end - pos - 1)) + '"';
                     pos = end + 1;
                     continue;
                 }

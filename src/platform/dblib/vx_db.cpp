@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dblib/admin.h"
+#include "platform/dblib/ascii_case.h"
 #include "platform/dblib/data_source.h"
 #include "platform/dblib/dialect.h"
 #include "platform/dblib/driver.h"
@@ -80,16 +81,8 @@ Library& lib() {
     return library;
 }
 
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
 Connection* connectionByName(const std::string& name) {
-    const auto found = lib().connectionsByName.find(upper(name));
+    const auto found = lib().connectionsByName.find(asciiUpper(name));
     if (found == lib().connectionsByName.end())
         return nullptr;
     return lib().connections.at(found->second).get();
@@ -448,7 +441,7 @@ std::int16_t VX_DB_Declare_Conn(const std::string& name, std::int16_t kind) {
     auto connection = std::make_unique<Connection>();
     connection->handle = lib().nextConnection++;
     connection->name = name;
-    lib().connectionsByName[upper(name)] = connection->handle;
+    lib().connectionsByName[asciiUpper(name)] = connection->handle;
     lib().connections[connection->handle] = std::move(connection);
     return kDbOk;
 }
@@ -545,7 +538,7 @@ std::int16_t VX_DB_StmtIsDef(std::int16_t connection, const std::string& id,
     Connection* owner = connectionByHandle(connection);
     if (owner == nullptr)
         return 0;
-    const auto found = owner->statements.find(upper(id));
+    const auto found = owner->statements.find(asciiUpper(id));
     if (found == owner->statements.end())
         return 0;
     statement = found->second;
@@ -566,7 +559,7 @@ std::int16_t VX_DB_Declare_StmtEx(std::int16_t connection, const std::string& pr
         return kDbFailed;
     }
     owner->failure = {};
-    const auto known = owner->statements.find(upper(id));
+    const auto known = owner->statements.find(asciiUpper(id));
     if (known != owner->statements.end())
         lib().statements.erase(known->second);
     auto declared = std::make_unique<Statement>();
@@ -577,7 +570,7 @@ std::int16_t VX_DB_Declare_StmtEx(std::int16_t connection, const std::string& pr
     declared->kind = static_cast<StatementKind>(kind);
     declared->text = text;
     statement = declared->handle;
-    owner->statements[upper(id)] = declared->handle;
+    owner->statements[asciiUpper(id)] = declared->handle;
     lib().statements[declared->handle] = std::move(declared);
     return kDbOk;
 }

@@ -2,7 +2,6 @@
 // statement-level atomicity, failure mapping, row-lock time-outs, held reads across commits,
 // parameter types and cells, the connection string and a DSN read from an odbc.ini.
 #include "platform/dblib/odbc/odbc_driver.h"
-#include "platform/dblib/sql_state.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dblib/driver_test_helpers.h"
 #include "platform/dblib/drivers.h"
+#include "platform/dblib/sql_state.h"
 #include "support/test_databases.h"
 #include "support/test_support.h"
 
@@ -47,16 +48,6 @@ std::unique_ptr<DriverStatement> prepare(DriverConnection& connection, const std
                                          StatementKind kind, std::vector<ParamSpec> params = {},
                                          int fetchSize = 100) {
     return connection.prepare(odbcStatement(text), kind, params, fetchSize);
-}
-
-std::vector<Row> readAll(DriverStatement& statement, const std::vector<ParamValue>& values = {}) {
-    statement.execute(values);
-    std::vector<Row> rows;
-    Row row;
-    while (statement.next(row))
-        rows.push_back(row);
-    statement.close();
-    return rows;
 }
 
 TEST(OdbcDriver, AsksTheServerForItsDialect) {

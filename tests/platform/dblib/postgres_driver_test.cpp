@@ -2,7 +2,6 @@
 // mapping of failures, row-lock time-outs, held reads across commits, parameter types, cells,
 // bulk loads and scripts.
 #include "platform/dblib/postgresql/postgres_driver.h"
-#include "platform/dblib/sql_state.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dblib/driver_test_helpers.h"
 #include "platform/dblib/drivers.h"
+#include "platform/dblib/sql_state.h"
 #include "support/test_databases.h"
 
 namespace vx::platform::dblib {
@@ -52,16 +53,6 @@ void run(DriverConnection& connection, const std::string& text, std::vector<Para
     auto statement = prepare(connection, text, StatementKind::Write, std::move(params));
     statement->execute(values);
     statement->close();
-}
-
-std::vector<Row> readAll(DriverStatement& statement, const std::vector<ParamValue>& values = {}) {
-    statement.execute(values);
-    std::vector<Row> rows;
-    Row row;
-    while (statement.next(row))
-        rows.push_back(row);
-    statement.close();
-    return rows;
 }
 
 TEST(PostgresDriver, FailedStatementUndoesOnlyItself) {

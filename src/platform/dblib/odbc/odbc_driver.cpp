@@ -31,6 +31,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "platform/dblib/ascii_case.h"
 #include "platform/dblib/drivers.h"
 #include "platform/dblib/sql_state.h"
 #include "platform/os/text_encoding.h"
@@ -51,15 +52,6 @@ bool succeeded(SQLRETURN rc) {
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
-}
-
-std::string asciiLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
 }
 
 WideText toWide(std::string_view utf8) {
