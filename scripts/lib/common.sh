@@ -7,7 +7,7 @@ VX_BUILD="$VX_ROOT/build"
 # Debian packages the build, the program and the tests need.
 VX_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libsqlite3-dev libpq-dev unixodbc-dev
+    qt6-base-dev libsqlite3-dev libpq-dev unixodbc-dev libssl-dev libxml2-dev
     libgtest-dev libgmock-dev
     locales
 )

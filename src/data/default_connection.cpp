@@ -1,8 +1,8 @@
 // The built-in default data source and the built-in account's password.
 #include "data/default_connection.h"
 
+#include "data/secret_settings.h"
 #include "platform/dblib/data_source.h"
-#include "platform/os/system_info.h"
 #include "platform/os/windows_path.h"
 
 namespace vx::data {
@@ -15,7 +15,7 @@ void registerDefaultDataSource(const std::string& dataFolder) {
 }
 
 std::string builtInDefaultPassword() {
-    return platform::os::environmentVariable("VX_DEFAULT_DB_PASSWORD");
+    return builtInPassword(BuiltInAccount::DefaultConnection);
 }
 
 }  // namespace vx::data

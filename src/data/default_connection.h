@@ -18,8 +18,9 @@ inline constexpr const char* kDefaultDatabaseFileName = "estoque.db";
 // section of the settings file still takes precedence.
 void registerDefaultDataSource(const std::string& dataFolder);
 
-// The password of the built-in account of the default connection: the environment variable
-// VX_DEFAULT_DB_PASSWORD, empty when it is not set.
+// The password of the built-in account of the default connection:
+// builtInPassword(BuiltInAccount::DefaultConnection), so the environment variable
+// VX_DEFAULT_DB_PASSWORD first, then the stored setting, else "".
 std::string builtInDefaultPassword();
 
 }  // namespace vx::data

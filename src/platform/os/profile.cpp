@@ -1,8 +1,21 @@
+// INI ("profile") files read and written the way the Windows profile calls treat them; writes
+// go through a temporary file and a rename so that a crash never leaves half a settings file.
 #include "platform/os/profile.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <random>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "platform/os/system_info.h"
 #include "platform/os/text_encoding.h"
@@ -48,6 +61,160 @@ std::string readDecoded(const std::filesystem::path& file, bool& found) {
     return decodeTextFile(bytes);
 }
 
+enum class FileEncoding { Utf8, Utf8WithMark, Utf16le, Ansi };
+
+FileEncoding detectEncoding(std::string_view bytes) {
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+        return FileEncoding::Utf16le;
+    }
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        return FileEncoding::Utf8WithMark;
+    }
+    return isValidUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::Ansi;
+}
+
+std::string encodeAs(const std::string& text, FileEncoding encoding) {
+    switch (encoding) {
+        case FileEncoding::Utf16le:
+            return "\xFF\xFE" + utf8ToUtf16le(text);
+        case FileEncoding::Utf8WithMark:
+            return "\xEF\xBB\xBF" + text;
+        case FileEncoding::Ansi: {
+            std::string ansi = utf8ToCp1252(text);
+            // A character the code page lacks would be lost: the file becomes UTF-8 instead.
+            return cp1252ToUtf8(ansi) == text ? ansi : text;
+        }
+        case FileEncoding::Utf8:
+            break;
+    }
+    return text;
+}
+
+struct ProfileLine {
+    std::string text;
+    std::string ending;  // "\r\n", "\n", or "" for a last line without one
+};
+
+std::vector<ProfileLine> splitLines(std::string_view text) {
+    std::vector<ProfileLine> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t newline = text.find('\n', pos);
+        if (newline == std::string_view::npos) {
+            lines.push_back({std::string(text.substr(pos)), ""});
+            break;
+        }
+        const bool crlf = newline > pos && text[newline - 1] == '\r';
+        const std::size_t end = crlf ? newline - 1 : newline;
+        lines.push_back({std::string(text.substr(pos, end - pos)), crlf ? "\r\n" : "\n"});
+        pos = newline + 1;
+    }
+    return lines;
+}
+
+// The name of the section a line opens, if it opens one.
+std::optional<std::string_view> sectionOf(std::string_view line) {
+    const std::string_view text = trimBlanks(line);
+    if (text.empty() || text.front() != '[') {
+        return std::nullopt;
+    }
+    const std::size_t close = text.find(']');
+    return trimBlanks(
+        text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1));
+}
+
+// The key a line sets, if it sets one.
+std::optional<std::string_view> keyOf(std::string_view line) {
+    const std::string_view text = trimBlanks(line);
+    const std::size_t eq = text.find('=');
+    if (text.empty() || text.front() == ';' || text.front() == '[' ||
+        eq == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return trimBlanks(text.substr(0, eq));
+}
+
+// The value as written: quoted when the reader would otherwise strip blanks or quotes from it.
+std::string valueText(std::string_view value) {
+    const bool blanksAround = !value.empty() && trimBlanks(value).size() != value.size();
+    const bool quotesAround = value.size() >= 2 &&
+                              (value.front() == '"' || value.front() == '\'') &&
+                              value.back() == value.front();
+    return blanksAround || quotesAround ? "\"" + std::string(value) + "\"" : std::string(value);
+}
+
+void checkName(std::string_view text, std::string_view what, std::string_view forbidden) {
+    if (trimBlanks(text).empty()) {
+        throw std::invalid_argument("The settings " + std::string(what) + " name is empty");
+    }
+    if (text.find_first_of(forbidden) != std::string_view::npos) {
+        throw std::invalid_argument("The settings " + std::string(what) + " name \"" +
+                                    std::string(text) + "\" holds a character it cannot hold");
+    }
+}
+
+[[noreturn]] void failWrite(const std::filesystem::path& file, const std::string& reason) {
+    throw std::runtime_error("Cannot write the settings file \"" + file.string() + "\": " + reason);
+}
+
+std::FILE* createExclusive(const std::filesystem::path& file) {
+#ifdef _WIN32
+    return _wfopen(file.c_str(), L"wbx");
+#else
+    return std::fopen(file.c_str(), "wbx");
+#endif
+}
+
+bool syncToDisk(std::FILE* stream) {
+#ifdef _WIN32
+    return _commit(_fileno(stream)) == 0;
+#else
+    return fsync(fileno(stream)) == 0;
+#endif
+}
+
+// Replaces `target` with `bytes` through a new file in the same folder and a rename.
+void replaceAtomically(const std::filesystem::path& target, const std::string& bytes) {
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::random_device random;
+    std::filesystem::path temporary;
+    std::FILE* stream = nullptr;
+    int createError = 0;
+    for (int attempt = 0; attempt < 8 && stream == nullptr; ++attempt) {
+        temporary = folder / ("." + target.filename().string() + "." +
+                              std::to_string(random() % 1000000000u) + ".tmp");
+        stream = createExclusive(temporary);
+        createError = errno;
+        if (stream == nullptr && createError != EEXIST) {
+            break;
+        }
+    }
+    if (stream == nullptr) {
+        failWrite(target, "no temporary file can be created in its folder (" +
+                              std::generic_category().message(createError) + ")");
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
+                   std::fflush(stream) == 0 && syncToDisk(stream);
+    written = std::fclose(stream) == 0 && written;
+    std::error_code error;
+    if (!written) {
+        std::filesystem::remove(temporary, error);
+        failWrite(target, "the disk refused the data");
+    }
+    // The new file keeps the old one's permissions (a settings file may be private).
+    const std::filesystem::file_status old = std::filesystem::status(target, error);
+    if (!error && std::filesystem::exists(old)) {
+        std::filesystem::permissions(temporary, old.permissions(), error);
+    }
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        const std::string reason = error.message();
+        std::filesystem::remove(temporary, error);
+        failWrite(target, reason);
+    }
+}
+
 std::string cutToBuffer(std::string value, std::size_t bufferSize) {
     const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
     if (utf8Length(value) <= limit) {
@@ -81,14 +248,11 @@ std::string readProfileString(const std::filesystem::path& file, std::string_vie
         if (text.empty() || text.front() == ';') {
             continue;
         }
-        if (text.front() == '[') {
+        if (const std::optional<std::string_view> name = sectionOf(text)) {
             if (inSection) {
                 break;  // only the first section of that name counts, as on Windows
             }
-            const std::size_t close = text.find(']');
-            const std::string_view name = trimBlanks(
-                text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1));
-            inSection = equalsIgnoringCase(name, wantedSection);
+            inSection = equalsIgnoringCase(*name, wantedSection);
             continue;
         }
         if (!inSection) {
@@ -109,17 +273,97 @@ std::string readProfileString(const std::filesystem::path& file, std::string_vie
     return fallback;
 }
 
+void writeProfileString(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view value) {
+    checkName(section, "section", std::string_view("]\r\n\0", 4));
+    checkName(key, "key", std::string_view("=\r\n\0", 4));
+    const std::string_view wantedSection = trimBlanks(section);
+    const std::string_view wantedKey = trimBlanks(key);
+    if (wantedKey.front() == ';' || wantedKey.front() == '[') {
+        throw std::invalid_argument("The settings key name \"" + std::string(key) +
+                                    "\" would read as a comment or a section");
+    }
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+        throw std::invalid_argument("A settings value cannot hold a line break or NUL");
+    }
+
+    // A link to the settings file stays a link: the file it names is replaced.
+    std::error_code error;
+    std::filesystem::path target = file;
+    if (std::filesystem::is_symlink(file, error)) {
+        target = std::filesystem::canonical(file, error);
+        if (error) {
+            failWrite(file, "the link leads nowhere");
+        }
+    }
+    std::string bytes;
+    if (std::filesystem::exists(target, error)) {
+        std::ifstream in(target, std::ios::binary);
+        if (!in) {
+            failWrite(target, "it cannot be read");
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::vector<ProfileLine> lines = splitLines(decodeTextFile(bytes));
+    const std::string newline =
+        lines.empty() || lines.front().ending.empty() ? "\r\n" : lines.front().ending;
+    const std::string entry = std::string(wantedKey) + "=" + valueText(value);
+
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        const std::optional<std::string_view> name = sectionOf(lines[start].text);
+        if (name && equalsIgnoringCase(*name, wantedSection)) {
+            break;
+        }
+        ++start;
+    }
+    if (start == lines.size()) {
+        if (!lines.empty() && lines.back().ending.empty()) {
+            lines.back().ending = newline;
+        }
+        lines.push_back({"[" + std::string(wantedSection) + "]", newline});
+        lines.push_back({entry, newline});
+    } else {
+        std::size_t end = start + 1;
+        while (end < lines.size() && !sectionOf(lines[end].text)) {
+            ++end;
+        }
+        std::size_t insertAt = start + 1;
+        bool replaced = false;
+        for (std::size_t i = start + 1; i < end && !replaced; ++i) {
+            const std::optional<std::string_view> name = keyOf(lines[i].text);
+            if (name && equalsIgnoringCase(*name, wantedKey)) {
+                lines[i].text = std::string(*name) + "=" + valueText(value);
+                replaced = true;
+            } else if (!trimBlanks(lines[i].text).empty()) {
+                insertAt = i + 1;
+            }
+        }
+        if (!replaced) {
+            // After the section's last line, before the blank lines that part it from the next.
+            if (lines[insertAt - 1].ending.empty()) {
+                lines[insertAt - 1].ending = newline;
+            }
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), {entry, newline});
+        }
+    }
+
+    std::string text;
+    for (const ProfileLine& line : lines) {
+        text += line.text + line.ending;
+    }
+    replaceAtomically(target, encodeAs(text, detectEncoding(bytes)));
+}
+
 std::vector<std::string> readProfileSectionNames(const std::filesystem::path& file) {
     bool found = false;
     std::istringstream lines(readDecoded(file, found));
     std::vector<std::string> names;
     std::string line;
     while (std::getline(lines, line)) {
-        const std::string_view text = trimBlanks(line);
-        if (!text.empty() && text.front() == '[') {
-            const std::size_t close = text.find(']');
-            names.emplace_back(trimBlanks(
-                text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1)));
+        if (const std::optional<std::string_view> name = sectionOf(line)) {
+            names.emplace_back(*name);
         }
     }
     return names;

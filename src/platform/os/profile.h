@@ -1,6 +1,7 @@
-// Reading of INI ("profile") files with the semantics of GetPrivateProfileStringA, on which the
-// program's folder settings rely: section and key names match without regard to case, the
-// default answers for a missing file, section or key, and the value fits a caller's buffer.
+// Reading and writing of INI ("profile") files with the semantics of GetPrivateProfileStringA
+// and WritePrivateProfileStringA, on which the program's settings rely: section and key names
+// match without regard to case, the default answers for a missing file, section or key, the
+// value fits a caller's buffer, and a write changes one line and keeps everything else.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,20 @@ namespace vx::platform::os {
 std::string readProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view defaultValue,
                               std::size_t bufferSize = 2048);
+
+// Sets `key` in `section` of the INI file at `file` (a native path) to `value`, as
+// WritePrivateProfileStringA does: creates the file and the section when missing, replaces the
+// value of the first matching key of the first matching section (names matched without regard
+// to case) or adds the key at the end of the section, and keeps every other line, section and
+// comment byte for byte, with the file's encoding (a Windows-1252 file becomes UTF-8 only when
+// the new text has a character that code page lacks). A value with blanks around it or with
+// matching quotes around it is written in quotes so that readProfileString gives it back. The
+// file is replaced atomically (a temporary file in the same folder, then a rename): a failure
+// leaves the old file whole. Throws std::invalid_argument for an empty section or key, a line
+// break or NUL in any of the texts, "=" in the key, a key that starts with ";" or "[", or "]"
+// in the section; std::runtime_error, naming the file, when it cannot be read or written.
+void writeProfileString(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view value);
 
 // The names of the sections of the INI file at `file`, in file order; none for a missing file.
 std::vector<std::string> readProfileSectionNames(const std::filesystem::path& file);
