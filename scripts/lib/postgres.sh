@@ -4,7 +4,9 @@
 #
 # vx_start_postgres exports what the tests read:
 #   VX_TEST_PG_HOST, VX_TEST_PG_PORT, VX_TEST_PG_USER, VX_TEST_PG_PASSWORD, VX_TEST_PG_DATABASE
-# The user may create databases, so each test fixture can work in a database of its own.
+# The user may create databases, so each test fixture can work in a database of its own. The
+# cluster's own superuser is VX_TEST_PG_SUPERUSER (postgres) with the same password, for the
+# tests of the program's built-in PostgreSQL account.
 
 vx_pg_bin() {
     ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1
@@ -70,6 +72,6 @@ vx_start_postgres() {
     fi
 
     export VX_TEST_PG_HOST=127.0.0.1 VX_TEST_PG_PORT="$port" VX_TEST_PG_USER=sa
-    export VX_TEST_PG_PASSWORD="$password" VX_TEST_PG_DATABASE=vxtest
+    export VX_TEST_PG_PASSWORD="$password" VX_TEST_PG_DATABASE=vxtest VX_TEST_PG_SUPERUSER=postgres
     export VX_PG_DIR
 }

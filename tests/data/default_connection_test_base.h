@@ -10,16 +10,17 @@
 
 #include "data/db_layer.h"
 #include "data/default_connection.h"
+#include "data/statement_steps.h"
 #include "platform/dblib/data_source.h"
-#include "platform/dblib/vx_db.h"
 #include "support/test_databases.h"
 
 namespace vx::data {
 
 class DefaultConnectionTest : public ::testing::TestWithParam<test::Backend> {
 protected:
-    DefaultConnectionTest()
-        : m_db(GetParam(), false),
+    // With `withSchema` the fresh database holds the suite's tables.
+    explicit DefaultConnectionTest(bool withSchema = false)
+        : m_db(GetParam(), withSchema),
           m_password("VX_DEFAULT_DB_PASSWORD", GetParam() == test::Backend::Sqlite
                                                    ? ""
                                                    : test::TestDatabase::serverPassword().c_str()) {
@@ -33,26 +34,12 @@ protected:
     // Declares statement `id` of `program` once, as the procedures do.
     static std::int16_t declare(const char* program, const std::string& id, const std::string& text,
                                 std::int16_t kind) {
-        DbEnsureConnection();
-        std::int16_t handle = -1;
-        if (!StmtIsDefined(DbConnection, id, handle)) {
-            DbCheck(
-                platform::dblib::VX_DB_Declare_StmtEx(DbConnection, program, id, "", kind, handle),
-                DbConnection, "", program, 3);
-            platform::dblib::VX_DB_Set_StmtCmdText(handle, text);
-        }
-        return handle;
+        return declareStatement(program, id, text, kind, 0);
     }
 
     // Runs a write (or a read's first fetch) in the procedures' repeat loop.
     static std::int16_t run(const char* program, std::int16_t handle, bool read) {
-        std::int16_t status = 0;
-        do {
-            const std::int16_t result = read ? platform::dblib::VX_DB_StmtFetchFirst(handle)
-                                             : platform::dblib::VX_DB_StmtExecute(handle);
-            status = DbCheckRetry(result, DbConnection, "", program, 3, true);
-        } while (DbAction != kDbActionGoOn);
-        return status;
+        return read ? fetchFirst(program, handle) : execute(program, handle);
     }
 
     test::TestDatabase m_db;
