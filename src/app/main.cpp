@@ -1,19 +1,26 @@
 // Entry point of utilestduplica. Without a command, until the windows exist, it reports its
 // version and the settings it resolved: the settings file, the drive root of Windows paths,
-// the folders of section "VXFiles" and the data sources the settings file names. The command
-// "demo-db" creates or replaces a demo database.
+// the folders of section "VXFiles" and the data sources the settings file names. The commands:
+// "demo-db" creates or replaces a demo database, "duplicate" runs the stock duplication
+// without a window, "set-access-code", "write-config" and "set-password" are for
+// administrators.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "app/admin_commands.h"
 #include "app/demo_database.h"
+#include "app/duplicate_command.h"
 #include "data/default_connection.h"
 #include "frame/core/program_folders.h"
 #include "platform/dblib/data_source.h"
@@ -82,7 +89,8 @@ struct DemoOptions {
     const QCommandLineOption products{"products", "demo-db: number of products.", "N"};
     const QCommandLineOption seed{"seed", "demo-db: seed of the made-up data (1).", "S"};
     const QCommandLineOption dataSource{
-        "datasource", "demo-db: data-source name (the default connection's).", "NAME"};
+        "datasource", "demo-db, write-config: data-source name (the default connection's).",
+        "NAME"};
 };
 
 int runDemoDatabase(const QCommandLineParser& parser, const DemoOptions& options) {
@@ -107,7 +115,9 @@ int runDemoDatabase(const QCommandLineParser& parser, const DemoOptions& options
                                  ? parser.value(options.dataSource).toStdString()
                                  : std::string(vx::data::kDefaultDataSourceName);
     try {
-        const vx::platform::dblib::DataSource source = vx::platform::dblib::resolveDataSource(name);
+        vx::platform::dblib::DataSource source = vx::platform::dblib::resolveDataSource(name);
+        // The program's own account signs in, as the default connection does.
+        source.password = vx::data::builtInDefaultPassword();
         std::cout << "Replacing the suite's tables of " << describeSource(name, source)
                   << " with a demo database" << std::endl;
         const auto start = std::chrono::steady_clock::now();
@@ -139,6 +149,19 @@ int runDemoDatabase(const QCommandLineParser& parser, const DemoOptions& options
     return kExitFailure;
 }
 
+// The options each command accepts, by their first name.
+const std::map<QString, std::vector<QString>>& commandOptions() {
+    static const std::map<QString, std::vector<QString>> options = {
+        {"", {}},
+        {"demo-db", {"products", "seed", "datasource"}},
+        {"duplicate", {"origin", "dest", "depot"}},
+        {"set-access-code", {}},
+        {"write-config", {"kind", "datasource", "server", "database", "user", "output"}},
+        {"set-password", {"account"}},
+    };
+    return options;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -155,8 +178,18 @@ int main(int argc, char* argv[]) {
     parser.addOption(settingsOption);
     const DemoOptions demoOptions;
     parser.addOptions({demoOptions.products, demoOptions.seed, demoOptions.dataSource});
+    const vx::app::DuplicateOptions duplicateOptions;
+    parser.addOptions({duplicateOptions.origin, duplicateOptions.dest, duplicateOptions.depot});
+    const vx::app::AdminOptions adminOptions;
+    parser.addOptions({adminOptions.kind, adminOptions.server, adminOptions.database,
+                       adminOptions.user, adminOptions.output, adminOptions.account});
     parser.addPositionalArgument(
-        "command", "demo-db: create or replace a demo database (drops the suite's tables).",
+        "command",
+        "demo-db: create or replace a demo database (drops the suite's tables).\n"
+        "duplicate: copy the origin's stock into the destination depot.\n"
+        "set-access-code: store the access code (read without echo).\n"
+        "write-config: write the connection-configuration file (password read without echo).\n"
+        "set-password: store a built-in database password (read without echo).",
         "[command]");
     parser.process(app);
 
@@ -168,21 +201,43 @@ int main(int argc, char* argv[]) {
     vx::data::registerDefaultDataSource(vx::frame::readProgramFolders().dataPath);
 
     const QStringList arguments = parser.positionalArguments();
-    if (arguments.isEmpty()) {
-        if (parser.isSet(demoOptions.products) || parser.isSet(demoOptions.seed) ||
-            parser.isSet(demoOptions.dataSource)) {
-            std::cerr << "utilestduplica: --products, --seed and --datasource belong to the "
-                         "demo-db command\n";
+    if (arguments.size() > 1) {
+        std::cerr << "utilestduplica: one command at a time; see --help\n";
+        return kExitUsage;
+    }
+    const QString command = arguments.isEmpty() ? QString() : arguments.front();
+    const auto accepted = commandOptions().find(command);
+    if (accepted == commandOptions().end()) {
+        std::cerr << "utilestduplica: unknown command '" << command.toStdString()
+                  << "'; see --help\n";
+        return kExitUsage;
+    }
+    for (const QString& name : parser.optionNames()) {
+        const QString first = name == "h" || name == "help" || name == "v" || name == "version"
+                                  ? QString("settings")
+                                  : name;
+        if (first != "settings" && std::find(accepted->second.begin(), accepted->second.end(),
+                                             first) == accepted->second.end()) {
+            std::cerr << "utilestduplica: --" << first.toStdString() << " does not belong to "
+                      << (command.isEmpty() ? std::string("the settings report")
+                                            : "the " + command.toStdString() + " command")
+                      << "; see --help\n";
             return kExitUsage;
         }
+    }
+
+    if (command.isEmpty()) {
         std::cout << "Utilitario duplicador de Estoque " << VX_VERSION << '\n';
         printSettings();
         return 0;
     }
-    if (arguments.size() == 1 && arguments.front() == "demo-db") {
+    if (command == "demo-db")
         return runDemoDatabase(parser, demoOptions);
-    }
-    std::cerr << "utilestduplica: unknown command '" << arguments.join(' ').toStdString()
-              << "'; see --help\n";
-    return kExitUsage;
+    if (command == "duplicate")
+        return vx::app::runDuplicate(parser, duplicateOptions);
+    if (command == "set-access-code")
+        return vx::app::runSetAccessCode();
+    if (command == "write-config")
+        return vx::app::runWriteConfig(parser, adminOptions, demoOptions.dataSource);
+    return vx::app::runSetPassword(parser, adminOptions);
 }

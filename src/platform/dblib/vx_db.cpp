@@ -74,6 +74,7 @@ struct Library {
     std::map<std::int16_t, std::unique_ptr<Statement>> statements;
     std::int16_t nextConnection = 1;
     std::int16_t nextStatement = 1;
+    std::uint64_t statementsSent = 0;  // kept across VX_DB_End, for the whole process
 };
 
 Library& lib() {
@@ -666,6 +667,7 @@ std::int16_t VX_DB_StmtFetchFirst(std::int16_t statement) {
         Connection& connection = requireOpen(target);
         ensurePrepared(target, connection);
         endRead(target);
+        ++lib().statementsSent;
         target.prepared->execute(currentValues(target));
         target.reading = true;
         return fetch(target);
@@ -681,6 +683,7 @@ std::int16_t VX_DB_StmtExecute(std::int16_t statement) {
         Connection& connection = requireOpen(target);
         ensurePrepared(target, connection);
         endRead(target);
+        ++lib().statementsSent;
         target.prepared->execute(currentValues(target));
         target.prepared->close();
         return kDbOk;
@@ -748,6 +751,7 @@ std::int16_t VX_DB_ConnCommit(std::int16_t connection) {
         if (target->driver == nullptr) {
             throw DbFailure(native::kConnectionFailure, "The connection is not open.", "vxdata");
         }
+        ++lib().statementsSent;
         target->driver->commit();
         return kDbOk;
     });
@@ -779,6 +783,10 @@ std::int16_t VX_DB_GetSvrDateTime(std::int16_t connection, std::string& buffer) 
         buffer = text;
         return kDbOk;
     });
+}
+
+std::uint64_t statementsSent() {
+    return lib().statementsSent;
 }
 
 }  // namespace vx::platform::dblib

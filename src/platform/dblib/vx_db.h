@@ -161,4 +161,8 @@ std::int16_t VX_DB_GetFirstConnError(std::int16_t connection, std::int16_t lengt
 // The database server's clock as "yyyy-mm-dd hh:nn:ss".
 std::int16_t VX_DB_GetSvrDateTime(std::int16_t connection, std::string& buffer);
 
+// How many statement executions and commits the library has sent to its databases since the
+// process started, failed ones included; what a run's statements-per-product figure counts.
+std::uint64_t statementsSent();
+
 }  // namespace vx::platform::dblib
