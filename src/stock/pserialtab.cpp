@@ -77,15 +77,24 @@ std::int64_t numberOf(const std::string& text) {
 
 // ---- Central numbering --------------------------------------------------------------------------
 
+// The mode and number of parameter `key` as PVEPARAM reads them (both 0 when it is not set).
+struct ParameterValue {
+    std::int16_t mode = 0;
+    std::int32_t number = 0;
+};
+
+ParameterValue readParameter(std::string key) {
+    ParameterValue value;
+    std::string text1;
+    std::string text2;
+    PVEPARAM(key, value.mode, text1, text2, value.number);
+    return value;
+}
+
 // The establishment that numbers for `establishment`: the one named by parameter "P-VRPL01",
 // unless that is not set or the establishment's destpar51 is 0 (then the establishment itself).
 std::int16_t centralEstablishment(std::int16_t establishment, const char* establishmentId) {
-    std::string parameter = "P-VRPL01";
-    std::int16_t mode = 0;
-    std::string text1;
-    std::string text2;
-    std::int32_t number = 0;
-    PVEPARAM(parameter, mode, text1, text2, number);
+    const std::int32_t number = readParameter("P-VRPL01").number;
     // A number beyond the 16-bit range names no establishment.
     std::int16_t central = number >= std::numeric_limits<std::int16_t>::min() &&
                                    number <= std::numeric_limits<std::int16_t>::max()
@@ -688,13 +697,7 @@ void SerialCall::runUniquenessChecks() {
     const std::string key = trimmedKey();
     bool cooperative = false;
     if (key == "DCLI") {
-        std::string parameter = "P-COOPERATIVA";
-        std::int16_t mode = 0;
-        std::string text1;
-        std::string text2;
-        std::int32_t number = 0;
-        PVEPARAM(parameter, mode, text1, text2, number);
-        cooperative = mode > 0;
+        cooperative = readParameter("P-COOPERATIVA").mode > 0;
     }
     for (const UniquenessCheck& check : kUniquenessChecks) {
         const bool ownKey = !key.empty() && (key == check.keys[0] || key == check.keys[1]);
