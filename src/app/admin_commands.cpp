@@ -13,13 +13,13 @@
 #include <QSaveFile>
 
 #include "app/terminal.h"
-#include "data/pdbopen.h"
-#include "data/rec_dbconn_item.h"
-#include "data/secret_settings.h"
-#include "data/vx_crypt_s.h"
+#include "data/connection/pdbopen.h"
+#include "data/connection/rec_dbconn_item.h"
+#include "data/secrets/secret_settings.h"
+#include "data/secrets/vx_crypt_s.h"
 #include "platform/os/profile.h"
 #include "platform/os/windows_path.h"
-#include "runtime/text_util.h"
+#include "runtime/text/text_util.h"
 
 namespace vx::app {
 

@@ -12,13 +12,13 @@
 #include <QCoreApplication>
 
 #include "app/terminal.h"
-#include "data/access_code.h"
-#include "data/db_layer.h"
-#include "data/pdbopen.h"
-#include "data/statement_steps.h"
-#include "frame/core/host.h"
+#include "core/host.h"
+#include "data/connection/pdbopen.h"
+#include "data/secrets/access_code.h"
+#include "data/statements/db_layer.h"
+#include "data/statements/statement_steps.h"
 #include "platform/dblib/vx_db.h"
-#include "platform/ui/message_box.h"
+#include "platform/events/message_box.h"
 #include "runtime/vx_error.h"
 #include "stock/duplication_progress.h"
 #include "stock/putilestduplica.h"
@@ -87,7 +87,7 @@ std::int64_t countProducts() {
 // What the operator sees of a run on standard error: the progress texts of status panel 3
 // with the run's counters, as a bar redrawn in place on a terminal, otherwise as plain lines
 // at most once a second.
-class ProgressDisplay final : public frame::Host, public stock::DuplicationObserver {
+class ProgressDisplay final : public core::Host, public stock::DuplicationObserver {
 public:
     explicit ProgressDisplay(bool terminal) : m_terminal(terminal) {}
 
@@ -179,16 +179,16 @@ private:
 };
 
 // Message boxes of the run, printed on standard error below the progress.
-class MessagePrinter final : public platform::ui::MessageBoxPresenter {
+class MessagePrinter final : public platform::events::MessageBoxPresenter {
 public:
     explicit MessagePrinter(ProgressDisplay& display) : m_display(display) {}
 
-    platform::ui::MessageAnswer present(std::string_view text, std::string_view,
-                                        platform::ui::MessageIcon,
-                                        platform::ui::MessageButtons) override {
+    platform::events::MessageAnswer present(std::string_view text, std::string_view,
+                                            platform::events::MessageIcon,
+                                            platform::events::MessageButtons) override {
         m_display.breakLine();
         std::cerr << text << '\n';
-        return platform::ui::MessageAnswer::Ok;
+        return platform::events::MessageAnswer::Ok;
     }
 
 private:
@@ -199,14 +199,14 @@ private:
 class FrontEnd {
 public:
     explicit FrontEnd(bool terminal) : m_display(terminal), m_messages(m_display) {
-        frame::setHost(&m_display);
+        core::setHost(&m_display);
         stock::setDuplicationObserver(&m_display);
-        platform::ui::setMessageBoxPresenter(&m_messages);
+        platform::events::setMessageBoxPresenter(&m_messages);
     }
     ~FrontEnd() {
-        platform::ui::setMessageBoxPresenter(nullptr);
+        platform::events::setMessageBoxPresenter(nullptr);
         stock::setDuplicationObserver(nullptr);
-        frame::setHost(nullptr);
+        core::setHost(nullptr);
     }
     FrontEnd(const FrontEnd&) = delete;
     FrontEnd& operator=(const FrontEnd&) = delete;

@@ -21,8 +21,8 @@
 #include "app/admin_commands.h"
 #include "app/demo_database.h"
 #include "app/duplicate_command.h"
-#include "data/default_connection.h"
-#include "frame/core/program_folders.h"
+#include "core/program_folders.h"
+#include "data/statements/default_connection.h"
 #include "platform/dblib/data_source.h"
 #include "platform/dblib/driver.h"
 #include "platform/os/profile.h"
@@ -40,7 +40,7 @@ void printSettings() {
     std::cout << "Settings file: " << settings.string() << (found ? "" : " (not found)") << '\n'
               << "Drive root:    " << os::driveRoot().string() << '\n';
 
-    const vx::frame::ProgramFolders folders = vx::frame::readProgramFolders();
+    const vx::core::ProgramFolders folders = vx::core::readProgramFolders();
     std::cout << "DataPath:      " << folders.dataPath << '\n'
               << "MenuPath:      " << folders.menuPath << '\n'
               << "GraphPath:     " << folders.graphPath << '\n'
@@ -197,8 +197,8 @@ int main(int argc, char* argv[]) {
         vx::platform::os::setProgramSettingsFile(
             std::filesystem::absolute(parser.value(settingsOption).toStdString()));
     }
-    vx::frame::applyPathSettings();
-    vx::data::registerDefaultDataSource(vx::frame::readProgramFolders().dataPath);
+    vx::core::applyPathSettings();
+    vx::data::registerDefaultDataSource(vx::core::readProgramFolders().dataPath);
 
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() > 1) {

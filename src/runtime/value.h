@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "runtime/date_time.h"
-#include "runtime/quantity.h"
+#include "runtime/dates/date_time.h"
+#include "runtime/numbers/quantity.h"
 
 namespace vx::runtime {
 

@@ -1,8 +1,8 @@
 // The counters of a duplication run and the throttled progress text.
 #include "stock/duplication_progress.h"
 
-#include "frame/core/host.h"
-#include "runtime/number_text.h"
+#include "core/host.h"
+#include "runtime/numbers/number_text.h"
 
 namespace vx::stock {
 namespace {
@@ -49,9 +49,9 @@ void DuplicationProgress::productRead(std::string_view productCode) {
     m_refreshed = true;
     m_lastRefresh = now;
     notifyObserver();
-    frame::host().setStatusText(kProgressPanel,
-                                productProgressText(productCode, g_counters.productsRead));
-    frame::host().processPendingEvents();
+    core::host().setStatusText(kProgressPanel,
+                               productProgressText(productCode, g_counters.productsRead));
+    core::host().processPendingEvents();
 }
 
 void DuplicationProgress::productWritten(runtime::Quantity total) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/quantity.h"
+#include "runtime/numbers/quantity.h"
 
 namespace vx::stock {
 

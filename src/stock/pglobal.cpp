@@ -1,9 +1,9 @@
 // PGLOBAL: the global user, module and machine name kept in the value store.
 #include "stock/pglobal.h"
 
-#include "data/db_layer.h"
-#include "frame/core/value_store.h"
-#include "runtime/text_util.h"
+#include "core/value_store.h"
+#include "data/statements/db_layer.h"
+#include "runtime/text/text_util.h"
 
 namespace vx::stock {
 namespace {
@@ -22,31 +22,31 @@ void PGLOBAL(std::int16_t& mode, std::int16_t& user, std::string& module, std::s
              std::string& /*text4*/, std::string& /*text5*/) {
     switch (mode) {
         case 0:
-            frame::ValueGet(kUser, user);
-            frame::ValueGet(kModule, module);
-            frame::ValueGet(kMachineName, machineName);
+            core::ValueGet(kUser, user);
+            core::ValueGet(kModule, module);
+            core::ValueGet(kMachineName, machineName);
             if (isBlank(machineName)) {
-                frame::ComputerName(machineName);
-                frame::ValuePut(kMachineName, machineName);
+                core::ComputerName(machineName);
+                core::ValuePut(kMachineName, machineName);
             }
             break;
         case 1:
             if (isBlank(module))
-                frame::ValueGet(kModule, module);
+                core::ValueGet(kModule, module);
             if (isBlank(machineName))
-                frame::ValueGet(kMachineName, machineName);
-            frame::ValueStoreCreate();
+                core::ValueGet(kMachineName, machineName);
+            core::ValueStoreCreate();
             if (user > 0)
-                frame::ValuePut(kUser, user);
+                core::ValuePut(kUser, user);
             if (!isBlank(module))
-                frame::ValuePut(kModule, module);
+                core::ValuePut(kModule, module);
             if (!isBlank(machineName)) {
-                frame::ComputerName(machineName);
-                frame::ValuePut(kMachineName, machineName);
+                core::ComputerName(machineName);
+                core::ValuePut(kMachineName, machineName);
             }
             break;
         case 9:
-            frame::ValueRemove(kUser);
+            core::ValueRemove(kUser);
             break;
         default:
             break;

@@ -1,8 +1,8 @@
 // PGPARAM: update or insert of a GOBJ parameter row, committed at once.
 #include "stock/pgparam.h"
 
-#include "data/db_layer.h"
-#include "data/statement_steps.h"
+#include "data/statements/db_layer.h"
+#include "data/statements/statement_steps.h"
 #include "platform/dblib/vx_db.h"
 
 namespace vx::stock {

@@ -8,14 +8,14 @@
 #include <limits>
 #include <string_view>
 
-#include "data/db_layer.h"
-#include "data/db_values.h"
-#include "data/statement_steps.h"
+#include "data/statements/db_layer.h"
+#include "data/statements/db_values.h"
+#include "data/statements/statement_steps.h"
 #include "platform/dblib/vx_db.h"
-#include "platform/ui/message_box.h"
-#include "runtime/number_text.h"
-#include "runtime/string_functions.h"
-#include "runtime/text_util.h"
+#include "platform/events/message_box.h"
+#include "runtime/numbers/number_text.h"
+#include "runtime/text/string_functions.h"
+#include "runtime/text/text_util.h"
 #include "stock/pveparam.h"
 
 namespace vx::stock {
@@ -667,9 +667,9 @@ void SerialCall::applyRangeRules() {
             invoices ? centralNumber("9", "00000") : centralNumber("", "000000");
         if (m_candidate >= m_limit) {
             if (invoices) {
-                platform::ui::messageBox(kInvoiceLimitMessage + std::to_string(m_candidate),
-                                         platform::ui::MessageIcon::Information,
-                                         platform::ui::MessageButtons::Ok);
+                platform::events::messageBox(kInvoiceLimitMessage + std::to_string(m_candidate),
+                                             platform::events::MessageIcon::Information,
+                                             platform::events::MessageButtons::Ok);
             } else {
                 m_candidate = base;
             }
@@ -725,9 +725,9 @@ void SerialCall::runCheck(const UniquenessCheck& check) {
                 found = true;
             }
             if (check.special == Special::TransitSales && m_candidate > 999) {
-                platform::ui::messageBox(kTransitLimitMessage,
-                                         platform::ui::MessageIcon::Information,
-                                         platform::ui::MessageButtons::Ok);
+                platform::events::messageBox(kTransitLimitMessage,
+                                             platform::events::MessageIcon::Information,
+                                             platform::events::MessageButtons::Ok);
                 m_candidate = 999;
                 return;
             }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/quantity.h"
+#include "runtime/numbers/quantity.h"
 
 namespace vx::stock {
 

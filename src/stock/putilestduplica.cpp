@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "data/db_layer.h"
-#include "data/db_values.h"
-#include "data/statement_steps.h"
-#include "frame/core/host.h"
+#include "core/host.h"
+#include "data/statements/db_layer.h"
+#include "data/statements/db_values.h"
+#include "data/statements/statement_steps.h"
 #include "platform/dblib/vx_db.h"
-#include "platform/ui/message_box.h"
-#include "runtime/date_time.h"
-#include "runtime/quantity.h"
-#include "runtime/text_util.h"
+#include "platform/events/message_box.h"
+#include "runtime/dates/date_time.h"
+#include "runtime/numbers/quantity.h"
+#include "runtime/text/text_util.h"
 #include "stock/duplication_progress.h"
 #include "stock/pserialtab.h"
 
@@ -105,7 +105,7 @@ public:
         }
         data::release(kProgram, m_catalogue);
         m_progress.finished();
-        frame::host().setStatusText(3, "Fim de Processamento !!!");
+        core::host().setStatusText(3, "Fim de Processamento !!!");
     }
 
 private:
@@ -211,9 +211,9 @@ private:
         std::int16_t status = data::execute(kProgram, m_movement);
         data::release(kProgram, m_movement);
         if (status == data::kDbStatusDuplicate) {
-            platform::ui::messageBox("Duplicidade no Mkar ... produto:" + m_productCode,
-                                     platform::ui::MessageIcon::Information,
-                                     platform::ui::MessageButtons::Ok);
+            platform::events::messageBox("Duplicidade no Mkar ... produto:" + m_productCode,
+                                         platform::events::MessageIcon::Information,
+                                         platform::events::MessageButtons::Ok);
         }
 
         m_stockInsert = data::declareStatement(
@@ -291,9 +291,9 @@ private:
 void PUTILESTDUPLICA(std::int16_t& origin, std::int16_t& destination, std::int32_t& depot) {
     DuplicationRun run;
     if (origin == 0 || destination == 0) {
-        platform::ui::messageBox("Informe Estabelecimento Origem/Destino !!!",
-                                 platform::ui::MessageIcon::Information,
-                                 platform::ui::MessageButtons::Ok);
+        platform::events::messageBox("Informe Estabelecimento Origem/Destino !!!",
+                                     platform::events::MessageIcon::Information,
+                                     platform::events::MessageButtons::Ok);
     } else {
         if (depot == 0)
             depot = 1;

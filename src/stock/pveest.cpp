@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "data/db_layer.h"
-#include "data/statement_steps.h"
+#include "data/statements/db_layer.h"
+#include "data/statements/statement_steps.h"
 #include "platform/dblib/vx_db.h"
 #include "stock/pglobal.h"
 

@@ -1,10 +1,10 @@
 // PVEFAN: an establishment's fantasy name from DEST.
 #include "stock/pvefan.h"
 
-#include "data/db_layer.h"
-#include "data/statement_steps.h"
+#include "data/statements/db_layer.h"
+#include "data/statements/statement_steps.h"
 #include "platform/dblib/vx_db.h"
-#include "runtime/text_util.h"
+#include "runtime/text/text_util.h"
 
 namespace vx::stock {
 namespace {

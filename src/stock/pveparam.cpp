@@ -5,16 +5,16 @@
 #include <array>
 #include <string_view>
 
-#include "data/db_layer.h"
-#include "data/db_values.h"
-#include "data/delimited_file.h"
-#include "data/delimited_file_funcs.h"
-#include "data/statement_steps.h"
+#include "data/delimited/delimited_file.h"
+#include "data/delimited/delimited_file_funcs.h"
+#include "data/statements/db_layer.h"
+#include "data/statements/db_values.h"
+#include "data/statements/statement_steps.h"
 #include "platform/dblib/vx_db.h"
-#include "runtime/date_functions.h"
-#include "runtime/file_functions.h"
-#include "runtime/number_text.h"
-#include "runtime/text_util.h"
+#include "runtime/dates/date_functions.h"
+#include "runtime/files/file_functions.h"
+#include "runtime/numbers/number_text.h"
+#include "runtime/text/text_util.h"
 #include "stock/pgparam.h"
 
 namespace vx::stock {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "data/db_layer.h"
-#include "data/pdbopen.h"
-#include "data/rec_dbconn_item.h"
-#include "data/secret_settings.h"
-#include "data/vx_crypt_s.h"
+#include "data/connection/pdbopen.h"
+#include "data/connection/rec_dbconn_item.h"
+#include "data/secrets/secret_settings.h"
+#include "data/secrets/vx_crypt_s.h"
+#include "data/statements/db_layer.h"
 #include "platform/dblib/data_source.h"
 #include "platform/os/profile.h"
 #include "program_runner.h"
-#include "runtime/text_util.h"
+#include "runtime/text/text_util.h"
 #include "support/test_databases.h"
 #include "support/test_support.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "program_runner.h"
-#include "runtime/quantity.h"
-#include "runtime/text_util.h"
+#include "runtime/numbers/quantity.h"
+#include "runtime/text/text_util.h"
 #include "support/test_databases.h"
 #include "support/test_support.h"
 

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "data/default_connection_test_base.h"
-#include "frame/core/value_store.h"
-#include "runtime/text_util.h"
+#include "core/value_store.h"
+#include "runtime/text/text_util.h"
 #include "stock/pglobal.h"
 #include "stock/pgparam.h"
 #include "stock/pveest.h"
 #include "stock/pvefan.h"
+#include "support/default_connection_test_base.h"
 #include "support/test_databases.h"
 #include "support/test_support.h"
 
@@ -71,8 +71,8 @@ private:
 
 class ParametersOn : public data::DefaultConnectionTest {
 protected:
-    ParametersOn() : DefaultConnectionTest(true) { frame::ValueStoreRelease(); }
-    ~ParametersOn() override { frame::ValueStoreRelease(); }
+    ParametersOn() : DefaultConnectionTest(true) { core::ValueStoreRelease(); }
+    ~ParametersOn() override { core::ValueStoreRelease(); }
 
     void storeParameter(const char* key, int mode, const char* text1, const char* text2, int number,
                         int localFile = 0) const {
@@ -227,7 +227,7 @@ TEST_P(ParametersOn, UserEstablishment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frame::ValueStoreRelease();
+        core::ValueStoreRelease();
         if (c.user != 0)
             setGlobalUser(c.user);
         m_db.exec("DELETE FROM DUSR");
@@ -259,8 +259,8 @@ TEST_P(ParametersOn, FantasyName) {
 // the user.
 TEST(Parameters, GlobalValues) {
     std::string computer;
-    frame::ComputerName(computer);
-    frame::ValueStoreRelease();
+    core::ComputerName(computer);
+    core::ValueStoreRelease();
 
     struct Step {
         const char* name;
@@ -291,7 +291,7 @@ TEST(Parameters, GlobalValues) {
         EXPECT_EQ(step.module, step.expectedModule);
         EXPECT_EQ(step.machine, step.expectedMachine);
     }
-    frame::ValueStoreRelease();
+    core::ValueStoreRelease();
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include <QTimer>
 
-#include "data/default_connection_test_base.h"
-#include "runtime/text_util.h"
+#include "runtime/text/text_util.h"
+#include "support/default_connection_test_base.h"
 #include "support/test_databases.h"
 #include "support/test_support.h"
 
@@ -130,7 +130,7 @@ TEST_P(SerialOn, CentralInvoicesSkipBillsAndWrapAtTheLimit) {
     EXPECT_EQ(boxes.shown()[0].text,
               "A Serial do parâmetro Estab=99 FATURA2 atingiu o limite previsto !!! Avise a "
               "Ventrixa : 90599999");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::ui::MessageIcon::Information);
+    EXPECT_EQ(boxes.shown()[0].icon, platform::events::MessageIcon::Information);
     EXPECT_EQ(row("dserserial", 99, "FATURA2"), "90500000");
 }
 

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "data/db_layer.h"
-#include "data/db_values.h"
-#include "data/default_connection.h"
-#include "data/default_connection_test_base.h"
-#include "frame/core/host.h"
+#include "core/host.h"
+#include "data/statements/db_layer.h"
+#include "data/statements/db_values.h"
+#include "data/statements/default_connection.h"
 #include "platform/dblib/data_source.h"
-#include "runtime/date_time.h"
-#include "runtime/quantity.h"
-#include "runtime/text_util.h"
+#include "runtime/dates/date_time.h"
+#include "runtime/numbers/quantity.h"
+#include "runtime/text/text_util.h"
 #include "stock/duplication_progress.h"
+#include "support/default_connection_test_base.h"
 #include "support/test_databases.h"
 #include "support/test_support.h"
 
@@ -55,7 +55,7 @@ constexpr const char* kFinished = "Fim de Processamento !!!";
 constexpr const char* kRefused = "Informe Estabelecimento Origem/Destino !!!";
 
 // Records the progress texts and counts the event runs and pointer restorations.
-class RecordingHost final : public frame::Host {
+class RecordingHost final : public core::Host {
 public:
     void setStatusText(int panel, std::string_view text) override {
         if (panel == 3)
@@ -102,12 +102,12 @@ class PutilestduplicaOn : public data::DefaultConnectionTest {
 protected:
     PutilestduplicaOn() : DefaultConnectionTest(true) {
         m_db.exec(kFixture);
-        frame::setHost(&m_host);
+        core::setHost(&m_host);
         setDuplicationObserver(&m_observer);
     }
     ~PutilestduplicaOn() override {
         setDuplicationObserver(nullptr);
-        frame::setHost(nullptr);
+        core::setHost(nullptr);
     }
 
     void duplicate(std::int16_t origin, std::int16_t destination, std::int32_t& depot) {

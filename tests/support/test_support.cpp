@@ -78,27 +78,27 @@ ScopedEnv::~ScopedEnv() {
 }
 
 RecordingMessageBoxes::RecordingMessageBoxes() {
-    platform::ui::setMessageBoxPresenter(this);
+    platform::events::setMessageBoxPresenter(this);
 }
 
 RecordingMessageBoxes::~RecordingMessageBoxes() {
-    platform::ui::setMessageBoxPresenter(nullptr);
+    platform::events::setMessageBoxPresenter(nullptr);
 }
 
-platform::ui::MessageAnswer RecordingMessageBoxes::present(std::string_view text, std::string_view,
-                                                           platform::ui::MessageIcon icon,
-                                                           platform::ui::MessageButtons buttons) {
+platform::events::MessageAnswer RecordingMessageBoxes::present(
+    std::string_view text, std::string_view, platform::events::MessageIcon icon,
+    platform::events::MessageButtons buttons) {
     m_shown.push_back({std::string(text), icon, buttons});
     switch (buttons) {
-        case platform::ui::MessageButtons::YesNo:
-        case platform::ui::MessageButtons::YesNoCancel:
-            return platform::ui::MessageAnswer::Yes;
-        case platform::ui::MessageButtons::RetryCancel:
-            return platform::ui::MessageAnswer::Retry;
-        case platform::ui::MessageButtons::AbortRetryIgnore:
-            return platform::ui::MessageAnswer::Abort;
+        case platform::events::MessageButtons::YesNo:
+        case platform::events::MessageButtons::YesNoCancel:
+            return platform::events::MessageAnswer::Yes;
+        case platform::events::MessageButtons::RetryCancel:
+            return platform::events::MessageAnswer::Retry;
+        case platform::events::MessageButtons::AbortRetryIgnore:
+            return platform::events::MessageAnswer::Abort;
         default:
-            return platform::ui::MessageAnswer::Ok;
+            return platform::events::MessageAnswer::Ok;
     }
 }
 

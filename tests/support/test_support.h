@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/message_box.h"
+#include "platform/events/message_box.h"
 
 namespace vx::test {
 
@@ -72,12 +72,12 @@ private:
 };
 
 // Records every message box while installed, answering the first button.
-class RecordingMessageBoxes : public platform::ui::MessageBoxPresenter {
+class RecordingMessageBoxes : public platform::events::MessageBoxPresenter {
 public:
     struct Shown {
         std::string text;
-        platform::ui::MessageIcon icon;
-        platform::ui::MessageButtons buttons;
+        platform::events::MessageIcon icon;
+        platform::events::MessageButtons buttons;
     };
 
     RecordingMessageBoxes();
@@ -85,9 +85,9 @@ public:
     RecordingMessageBoxes(const RecordingMessageBoxes&) = delete;
     RecordingMessageBoxes& operator=(const RecordingMessageBoxes&) = delete;
 
-    platform::ui::MessageAnswer present(std::string_view text, std::string_view caption,
-                                        platform::ui::MessageIcon icon,
-                                        platform::ui::MessageButtons buttons) override;
+    platform::events::MessageAnswer present(std::string_view text, std::string_view caption,
+                                            platform::events::MessageIcon icon,
+                                            platform::events::MessageButtons buttons) override;
 
     const std::vector<Shown>& shown() const { return m_shown; }
 

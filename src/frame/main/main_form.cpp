@@ -16,23 +16,24 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "data/db_layer.h"
-#include "frame/core/local_catalogue.h"
+#include "core/local_catalogue.h"
+#include "data/statements/db_layer.h"
 #include "frame/main/toolbar_docking.h"
 #include "frame/ui/menu_definition.h"
 #include "frame/ui/vx_menu_bar.h"
 #include "frame/ui/work_window.h"
-#include "platform/ui/message_box.h"
+#include "platform/events/message_box.h"
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/system_metrics.h"
 #include "runtime/program_end.h"
-#include "runtime/temp_database.h"
-#include "runtime/text_util.h"
+#include "runtime/system/temp_database.h"
+#include "runtime/system/waits.h"
+#include "runtime/text/text_util.h"
 #include "runtime/vx_error.h"
-#include "runtime/waits.h"
 
 namespace vx::frame {
 
+using namespace platform::events;
 using namespace platform::ui;
 
 namespace {
@@ -117,7 +118,7 @@ MainForm::MainForm(QWidget* parent)
     // A new main window brings a new menu bar, toolbar and image list.
     resetMenuDefinitions();
     setMainWindowServices(this);
-    setHost(this);
+    core::setHost(this);
 }
 
 MainForm::~MainForm() {
@@ -130,8 +131,8 @@ MainForm::~MainForm() {
         setMainWindowServices(nullptr);
         resetMenuDefinitions();
     }
-    if (&host() == this)
-        setHost(nullptr);
+    if (&core::host() == this)
+        core::setHost(nullptr);
 }
 
 void MainForm::buildMenuBar() {
@@ -166,9 +167,9 @@ void MainForm::VXTrackWindow(std::int16_t Delta) {
 }
 
 void MainForm::releaseDatabases() {
-    if (platform::localdb::LocalDatabase* catalogue = localCatalogue()) {
+    if (platform::localdb::LocalDatabase* catalogue = core::localCatalogue()) {
         catalogue->close();
-        setLocalCatalogue(nullptr);
+        core::setLocalCatalogue(nullptr);
     }
     runtime::TempDatabase(0);
     data::DbEnd();

@@ -15,7 +15,7 @@
 
 #include <QMainWindow>
 
-#include "frame/core/host.h"
+#include "core/host.h"
 #include "frame/ui/carrier_menu.h"
 #include "frame/ui/image_list.h"
 #include "frame/ui/main_window_services.h"
@@ -30,7 +30,7 @@ namespace vx::frame {
 class MainForm final : public QMainWindow,
                        public MainWindowServices,
                        public CarrierMenu,
-                       public Host {
+                       public core::Host {
 public:
     explicit MainForm(QWidget* parent = nullptr);
     ~MainForm() override;

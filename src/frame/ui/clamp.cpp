@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/ui/beep.h"
-#include "runtime/number_text.h"
-#include "runtime/text_util.h"
+#include "runtime/numbers/number_text.h"
+#include "runtime/text/text_util.h"
 
 namespace vx::frame {
 

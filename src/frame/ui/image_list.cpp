@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "runtime/text_util.h"
+#include "runtime/text/text_util.h"
 
 namespace vx::frame {
 

@@ -11,7 +11,7 @@
 #include "frame/ui/vx_menu_bar.h"
 #include "frame/ui/vx_tool_bar.h"
 #include "frame/ui/work_window.h"
-#include "runtime/text_util.h"
+#include "runtime/text/text_util.h"
 
 namespace vx::frame {
 

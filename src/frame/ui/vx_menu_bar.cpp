@@ -8,11 +8,12 @@
 #include <QMdiSubWindow>
 
 #include "frame/ui/carrier_menu.h"
-#include "platform/ui/message_box.h"
+#include "platform/events/message_box.h"
 #include "platform/ui/system_metrics.h"
 
 namespace vx::frame {
 
+using namespace platform::events;
 using namespace platform::ui;
 
 namespace {

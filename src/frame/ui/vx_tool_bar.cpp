@@ -13,7 +13,7 @@
 #include "platform/os/system_info.h"
 #include "platform/os/windows_path.h"
 #include "platform/ui/system_metrics.h"
-#include "runtime/file_functions.h"
+#include "runtime/files/file_functions.h"
 
 namespace vx::frame {
 

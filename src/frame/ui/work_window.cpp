@@ -18,8 +18,8 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "frame/core/host.h"
-#include "frame/core/local_catalogue.h"
+#include "core/host.h"
+#include "core/local_catalogue.h"
 #include "frame/ui/clamp.h"
 #include "frame/ui/focus_rules.h"
 #include "frame/ui/main_window_services.h"
@@ -27,17 +27,17 @@
 #include "frame/ui/virtual_keys.h"
 #include "frame/ui/vx_menu_bar.h"
 #include "frame/ui/window_placement.h"
+#include "platform/events/waitable_event.h"
 #include "platform/os/windows_path.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/mouse_pointer.h"
-#include "platform/ui/waitable_event.h"
 #include "platform/ui/window_lock.h"
 #include "runtime/dialogs/calculator.h"
-#include "runtime/file_functions.h"
-#include "runtime/number_text.h"
-#include "runtime/text_util.h"
-#include "runtime/waits.h"
+#include "runtime/files/file_functions.h"
+#include "runtime/numbers/number_text.h"
+#include "runtime/system/waits.h"
+#include "runtime/text/text_util.h"
 
 namespace vx::frame {
 
@@ -133,9 +133,9 @@ std::int16_t WorkWindow::VXObjDsp() {
     applyButtonPictures();
     menuSwitch(false);
 
-    std::shared_ptr<platform::ui::WaitableEvent> waitEvent;
+    std::shared_ptr<platform::events::WaitableEvent> waitEvent;
     if (isModal()) {
-        waitEvent = std::make_shared<platform::ui::WaitableEvent>();
+        waitEvent = std::make_shared<platform::events::WaitableEvent>();
         m_waitEvent = waitEvent;
     }
     UPV();
@@ -280,7 +280,7 @@ bool WorkWindow::queryUnload(std::int16_t unloadMode) {
             m_callerWindow = nullptr;
         }
         m_closeRequested = true;
-        host().processPendingEvents();
+        core::host().processPendingEvents();
         return true;
     }
     m_closeRequested = false;
@@ -291,7 +291,7 @@ void WorkWindow::unloadWindow() {
     m_unloading = true;
     m_displayed = false;
     clearStatusPanels();
-    releaseLocalCatalogueLocks();
+    core::releaseLocalCatalogueLocks();
     detachFromMdiArea();
     m_loaded = false;
     if (isModal()) {
@@ -523,7 +523,7 @@ void WorkWindow::activated() {
     clearStatusPanels();
     closeCheck();
     // Also after a close here: the hourglass of the display must not outlive the window.
-    host().restoreMousePointer();
+    core::host().restoreMousePointer();
 }
 
 void WorkWindow::deactivated() {
@@ -532,7 +532,7 @@ void WorkWindow::deactivated() {
 
 void WorkWindow::clearStatusPanels() {
     for (int panel = 1; panel <= 3; ++panel) {
-        host().setStatusText(panel, "");
+        core::host().setStatusText(panel, "");
     }
 }
 

@@ -25,8 +25,7 @@ class QCloseEvent;
 class QKeyEvent;
 class QLineEdit;
 
-
-namespace vx::platform::ui {
+namespace vx::platform::events {
 class WaitableEvent;
 }
 
@@ -258,8 +257,8 @@ private:
     bool m_loaded = false;
     QPointer<QMdiSubWindow> m_subWindow;
     std::unique_ptr<SubWindowFilter> m_subWindowFilter;
-    std::shared_ptr<platform::ui::WaitableEvent> m_waitEvent;  // WaitEvent
-    QPointer<WorkWindow> m_callerWindow;                       // CallerWindow
+    std::shared_ptr<platform::events::WaitableEvent> m_waitEvent;  // WaitEvent
+    QPointer<WorkWindow> m_callerWindow;                           // CallerWindow
 
     bool m_displayed = false;       // Displayed
     bool m_closeBlocked = false;    // CloseBlocked

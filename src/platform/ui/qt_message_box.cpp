@@ -9,6 +9,11 @@
 #include <QString>
 
 namespace vx::platform::ui {
+
+using events::MessageAnswer;
+using events::MessageButtons;
+using events::MessageIcon;
+
 namespace {
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/ui/message_box.h"
+#include "platform/events/message_box.h"
 
 namespace vx::platform::ui {
 
@@ -14,10 +14,11 @@ constexpr std::string_view kDefaultMessageCaption = "Utilitario duplicador de Es
 // buttons asked for (labelled in Portuguese, the first one the default) and the program's
 // caption when none is given; answers the button the operator chose. Esc and closing the box
 // choose the button Qt gives them: Cancel, No, Abort, or a lone OK.
-class QtMessageBoxPresenter : public MessageBoxPresenter {
+class QtMessageBoxPresenter : public events::MessageBoxPresenter {
 public:
-    MessageAnswer present(std::string_view text, std::string_view caption, MessageIcon icon,
-                          MessageButtons buttons) override;
+    events::MessageAnswer present(std::string_view text, std::string_view caption,
+                                  events::MessageIcon icon,
+                                  events::MessageButtons buttons) override;
 };
 
 }  // namespace vx::platform::ui

@@ -14,14 +14,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "platform/ui/message_box.h"
-#include "runtime/number_text.h"
+#include "platform/events/message_box.h"
+#include "runtime/numbers/number_text.h"
 
 namespace vx::runtime {
 
 namespace {
 
-using platform::ui::MessageIcon;
+using platform::events::MessageIcon;
 
 constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
@@ -195,8 +195,9 @@ double Calc::CalcRes(double AccRes, double LetVal, std::int16_t CodOpe) {
             return AccRes * LetVal;
         case kDivide:
             if (LetVal == 0) {
-                platform::ui::messageBox("Divide by zero", MessageIcon::Question,
-                                         platform::ui::MessageButtons::Ok, "[Calculator] ERROR");
+                platform::events::messageBox("Divide by zero", MessageIcon::Question,
+                                             platform::events::MessageButtons::Ok,
+                                             "[Calculator] ERROR");
                 return 0;
             }
             return AccRes / LetVal;
@@ -330,7 +331,7 @@ void Calc::macroPressed(int index) {
             break;
         case kMacroOpen:
             if (m_level >= kMaxLevel) {
-                platform::ui::messageBox("Only 10 levels suportted");
+                platform::events::messageBox("Only 10 levels suportted");
                 break;
             }
             ++m_level;

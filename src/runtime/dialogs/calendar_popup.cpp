@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "runtime/date_functions.h"
+#include "runtime/dates/date_functions.h"
 
 namespace vx::runtime {
 

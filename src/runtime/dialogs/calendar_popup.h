@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "runtime/date_time.h"
+#include "runtime/dates/date_time.h"
 
 class QCalendarWidget;
 

@@ -20,8 +20,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "frame/core/host.h"
-#include "frame/core/local_catalogue.h"
+#include "core/host.h"
+#include "core/local_catalogue.h"
 #include "frame/main/main_form.h"
 #include "frame/main/toolbar_docking.h"
 #include "frame/ui/menu_definition.h"
@@ -30,12 +30,13 @@
 #include "platform/localdb/local_database.h"
 #include "platform/ui/mouse_pointer.h"
 #include "platform/ui/system_metrics.h"
-#include "runtime/file_functions.h"
+#include "runtime/files/file_functions.h"
 #include "support/test_support.h"
 
 namespace vx::frame {
 namespace {
 
+using namespace platform::events;
 using namespace platform::ui;
 
 // A menu definition that builds nothing and records the commands given to the window.
@@ -130,7 +131,7 @@ TEST(MainForm, StartsWithCarrierMenuToolbarAndThreePanels) {
     EXPECT_EQ(f.form.windowTitle().toStdString(), "Utilitario duplicador de Estoque");
     EXPECT_TRUE(f.form.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(mainWindowServices(), &f.form);
-    EXPECT_EQ(&host(), &f.form);
+    EXPECT_EQ(&core::host(), &f.form);
     EXPECT_EQ(f.form.toolbarAlignment(), kAlignTop);
     EXPECT_EQ(f.form.toolBar()->objectName(), "vxtbr");
     EXPECT_EQ(f.form.VxStatusBar()->objectName(), "VxStatusBar");
@@ -147,7 +148,7 @@ TEST(MainForm, StartsWithCarrierMenuToolbarAndThreePanels) {
     f.form.showCarrierMenu();
     EXPECT_NE(GetMenuState(bar, 0, MF_BYPOSITION) & MF_GRAYED, 0u);
 
-    host().setStatusText(3, "Lendo Produto: 123");
+    core::host().setStatusText(3, "Lendo Produto: 123");
     EXPECT_EQ(f.form.statusPanel(3)->text().toStdString(), "Lendo Produto: 123");
     EXPECT_TRUE(f.form.statusPanel(1)->text().isEmpty());
 }
@@ -362,7 +363,7 @@ TEST(MainForm, DisplaysAWorkWindowWithItsMenusToolbarAndStatusBar) {
     }
     EXPECT_EQ(buttons,
               (std::vector<std::string>{"Vx_cut", "Vx_copy", "Vx_paste", "Vx_refresh", "Vx_help"}));
-    host().setStatusText(3, "Fim de Processamento !!!");
+    core::host().setStatusText(3, "Fim de Processamento !!!");
     EXPECT_EQ(f.form.statusPanel(3)->text().toStdString(), "Fim de Processamento !!!");
     runtime::setPictureFolder("");
 }
@@ -382,7 +383,7 @@ TEST(MainForm, TrackWindowEndsTheProgramAtZero) {
     test::TempDir dir;
     platform::localdb::LocalDatabase catalogue =
         platform::localdb::LocalDatabase::create(dir.path() / "VX_DATA.MDB", "");
-    setLocalCatalogue(&catalogue);
+    core::setLocalCatalogue(&catalogue);
     Fixture f;
     f.form.show();
     f.form.VXTrackWindow(1);
@@ -390,11 +391,11 @@ TEST(MainForm, TrackWindowEndsTheProgramAtZero) {
     f.form.VXTrackWindow(-1);
     EXPECT_EQ(f.ends, 0);
     EXPECT_TRUE(f.form.isVisible());
-    EXPECT_EQ(localCatalogue(), &catalogue);
+    EXPECT_EQ(core::localCatalogue(), &catalogue);
     f.form.VXTrackWindow(-1);
     EXPECT_EQ(f.ends, 1);
     EXPECT_FALSE(f.form.isVisible());
-    EXPECT_EQ(localCatalogue(), nullptr);
+    EXPECT_EQ(core::localCatalogue(), nullptr);
     EXPECT_FALSE(catalogue.isOpen());
     f.form.VXTrackWindow(1);  // after the end nothing counts any more
     f.form.VXTrackWindow(-1);

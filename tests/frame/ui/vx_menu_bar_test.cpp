@@ -20,13 +20,14 @@
 #include "frame/ui/vx_menu_bar.h"
 #include "frame/ui/vx_tool_bar.h"
 #include "platform/ui/system_metrics.h"
-#include "runtime/file_functions.h"
+#include "runtime/files/file_functions.h"
 #include "support/test_support.h"
 #include "test_main_window.h"
 
 namespace vx::frame {
 namespace {
 
+using namespace platform::events;
 using namespace platform::ui;
 using test::TestMainWindow;
 

@@ -12,6 +12,10 @@
 namespace vx::platform::ui {
 namespace {
 
+using events::MessageAnswer;
+using events::MessageButtons;
+using events::MessageIcon;
+
 struct SeenBox {
     QString title;
     QString text;

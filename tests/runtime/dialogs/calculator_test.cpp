@@ -149,7 +149,7 @@ TEST(Calculator, DivideByZeroMessageHasItsTitleAndIcon) {
     Calc calc;
     EXPECT_EQ(calc.CalcRes(7, 0, Calc::kDivide), 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].icon, vx::platform::ui::MessageIcon::Question);
+    EXPECT_EQ(boxes.shown()[0].icon, vx::platform::events::MessageIcon::Question);
     EXPECT_EQ(calc.CalcRes(7, 2, Calc::kNoOperator), 2);
     EXPECT_EQ(calc.CalcRes(7, 2, Calc::kSubtract), 5);
 }

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "runtime/date_functions.h"
+#include "runtime/dates/date_functions.h"
 #include "runtime/dialogs/calendar_popup.h"
 #include "runtime/dialogs/message_window.h"
 #include "runtime/dialogs/parameter_prompt.h"
