@@ -6,7 +6,7 @@ VX_BUILD="$VX_ROOT/build"
 
 # Debian packages the build, the program and the tests need.
 VX_PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache clang-format
     qt6-base-dev libsqlite3-dev libpq-dev unixodbc-dev libssl-dev libxml2-dev
     libgtest-dev libgmock-dev
     locales
@@ -55,10 +55,25 @@ vx_ensure_locales() {
     fi
 }
 
-# vx_build [targets...]: configures once, then builds incrementally.
+# vx_build [targets...]: configures once, then builds incrementally. VX_BUILD_DIR and
+# VX_CMAKE_OPTIONS select another build folder and options (the sanitizer pass uses them).
 vx_build() {
-    if [ ! -f "$VX_BUILD/build.ninja" ]; then
-        cmake -S "$VX_ROOT" -B "$VX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    local dir="${VX_BUILD_DIR:-$VX_BUILD}"
+    if [ ! -f "$dir/build.ninja" ]; then
+        # shellcheck disable=SC2086
+        cmake -S "$VX_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            ${VX_CMAKE_OPTIONS:-} >/dev/null
     fi
-    cmake --build "$VX_BUILD" -- "$@"
+    cmake --build "$dir" -- "$@"
+}
+
+# vx_check_format: every C++ file of ours is formatted as .clang-format says.
+vx_check_format() {
+    local files
+    mapfile -t files < <(cd "$VX_ROOT" && git ls-files '*.cpp' '*.h' 2>/dev/null ||
+        find src tests bench -name '*.cpp' -o -name '*.h')
+    (cd "$VX_ROOT" && clang-format --dry-run --Werror "${files[@]}") || {
+        echo "Formatting differs from .clang-format; run clang-format -i on the files above." >&2
+        return 1
+    }
 }

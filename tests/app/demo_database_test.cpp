@@ -178,7 +178,7 @@ TEST_P(DemoDatabase, ACountOutOfRangeIsRefusedAndTouchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, DemoDatabase,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         [](const auto& info) { return test::backendName(info.param); });
+                         test::BackendParamName());
 
 }  // namespace
 }  // namespace vx::app

@@ -499,7 +499,7 @@ TEST_P(Schema, TheSessionProcedureRecordsTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Schema, ::testing::ValuesIn(test::allBackends()),
-                         [](const auto& info) { return test::backendName(info.param); });
+                         test::BackendParamName());
 
 }  // namespace
 }  // namespace vx::sql

@@ -328,7 +328,7 @@ TEST_P(DuplicateKilled, EveryProductWhollyWrittenOrNotAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, DuplicateKilled,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         [](const auto& info) { return backendName(info.param); });
+                         test::BackendParamName());
 
 }  // namespace
 }  // namespace vx::test

@@ -90,7 +90,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Backends, ParametersOn,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         [](const auto& info) { return test::backendName(info.param); });
+                         test::BackendParamName());
 
 TEST_P(ParametersOn, MissingKeyGivesModeZeroAndKeepsTheRest) {
     const Parameter got = read("P-NOTHING", {5, "a", "b", 42});

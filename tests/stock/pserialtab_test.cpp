@@ -59,7 +59,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, SerialOn, ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         [](const auto& info) { return test::backendName(info.param); });
+                         test::BackendParamName());
 
 TEST_P(SerialOn, KardexStartsPerEstablishmentAndCounts) {
     struct Case {

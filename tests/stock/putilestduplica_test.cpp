@@ -510,7 +510,7 @@ TEST_P(PutilestduplicaOn, WaitsForALockedDestinationRowWhileEventsRun) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, PutilestduplicaOn,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         [](const auto& info) { return test::backendName(info.param); });
+                         test::BackendParamName());
 
 }  // namespace
 }  // namespace vx::stock

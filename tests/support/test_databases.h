@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/dblib/data_source.h"
 #include "support/test_support.h"
 
@@ -24,6 +26,13 @@ std::string backendName(Backend backend);
 
 // Every backend, for value-parameterised suites.
 std::vector<Backend> allBackends();
+
+// Names the instances of a suite parameterised by backend after their backend.
+struct BackendParamName {
+    std::string operator()(const ::testing::TestParamInfo<Backend>& param) const {
+        return backendName(param.param);
+    }
+};
 
 // A fresh, empty database of one backend, dropped at the end of the scope.
 class TestDatabase {

@@ -370,9 +370,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         if (press->button() == Qt::LeftButton &&
             ToolbarDragStarts(toolbarAlignment(), toTwips(at.x(), true), toTwips(at.y(), false))) {
             auto* drag = new QDrag(m_toolBar);
-            auto* data = new QMimeData;
-            data->setData(kToolbarMime, QByteArray());
-            drag->setMimeData(data);
+            auto* mime = new QMimeData;
+            mime->setData(kToolbarMime, QByteArray());
+            drag->setMimeData(mime);
             drag->exec(Qt::MoveAction);
             return true;
         }

@@ -352,7 +352,7 @@ TEST_P(DbLayerOn, HostileTextsTravelUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DbLayerOn, ::testing::ValuesIn(test::allBackends()),
-                         [](const auto& info) { return test::backendName(info.param); });
+                         test::BackendParamName());
 
 // The built-in account with a wrong password cannot log in: the opening stops the program.
 TEST(DbLayer, RefusedLoginStopsTheOpening) {

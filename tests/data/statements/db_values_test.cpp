@@ -198,7 +198,7 @@ TEST_P(DbValuesOn, ServerClockFailureGivesEmptyText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DbValuesOn, ::testing::ValuesIn(test::allBackends()),
-                         [](const auto& info) { return test::backendName(info.param); });
+                         test::BackendParamName());
 
 TEST(DefaultConnection, BuiltInSourceIsTheDataFolderFile) {
     test::ScopedDrives drives;

@@ -285,7 +285,7 @@ TEST_P(LibraryTest, ServerClockComesAsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LibraryTest, ::testing::ValuesIn(test::allBackends()),
-                         [](const auto& info) { return test::backendName(info.param); });
+                         test::BackendParamName());
 
 TEST(Library, CallsOnUnknownNamesAndHandlesFail) {
     std::int16_t version = 1, handle = -1;
