@@ -290,16 +290,14 @@ std::string VXMenuBar::VXMnuId(std::int16_t element) const {
 }
 
 void VXMenuBar::SetCaption(const std::string& IdMenu, const std::string& text) {
-    const std::int16_t index = GetLevel(IdMenu);
-    if (index == 0 || slot(index).state != 2)
+    Item* found = liveItem(IdMenu);
+    if (found == nullptr)
         return;
-    Item& entry = slot(index);
+    Item& entry = *found;
     entry.caption = text;
     if (entry.popup) {
-        unsigned position = static_cast<unsigned>(entry.position);
-        if (entry.parent == m_menuBar && userFormMaximised())
-            ++position;
-        ModifyMenuA(entry.parent, position, MF_BYPOSITION | MF_POPUP, entry.submenu, text);
+        ModifyMenuA(entry.parent, popupPosition(entry), MF_BYPOSITION | MF_POPUP, entry.submenu,
+                    text);
     } else {
         const auto command = static_cast<unsigned>(entry.position);
         unsigned state = GetMenuState(entry.parent, command, MF_BYCOMMAND);
@@ -311,17 +309,13 @@ void VXMenuBar::SetCaption(const std::string& IdMenu, const std::string& text) {
 }
 
 void VXMenuBar::Check(const std::string& IdMenu, bool Status) {
-    const std::int16_t index = GetLevel(IdMenu);
-    if (index == 0 || slot(index).state != 2)
+    Item* found = liveItem(IdMenu);
+    if (found == nullptr)
         return;
-    Item& entry = slot(index);
+    Item& entry = *found;
     const unsigned mark = Status ? MF_CHECKED : MF_UNCHECKED;
-    // A popup answers to no command identifier of its own: it is addressed by its position.
     if (entry.popup) {
-        unsigned position = static_cast<unsigned>(entry.position);
-        if (entry.parent == m_menuBar && userFormMaximised())
-            ++position;
-        CheckMenuItem(entry.parent, position, MF_BYPOSITION | mark);
+        CheckMenuItem(entry.parent, popupPosition(entry), MF_BYPOSITION | mark);
     } else {
         CheckMenuItem(entry.parent, static_cast<unsigned>(entry.position), MF_BYCOMMAND | mark);
     }
@@ -329,18 +323,13 @@ void VXMenuBar::Check(const std::string& IdMenu, bool Status) {
 }
 
 void VXMenuBar::Enable(const std::string& IdMenu, bool Status) {
-    const std::int16_t index = GetLevel(IdMenu);
-    if (index == 0 || slot(index).state != 2)
+    Item* found = liveItem(IdMenu);
+    if (found == nullptr)
         return;
-    Item& entry = slot(index);
+    Item& entry = *found;
     const unsigned state = Status ? MF_ENABLED : (MF_GRAYED | MF_DISABLED);
-    // A popup answers to no command identifier of its own: it is addressed by its position,
-    // one further right on the menu bar behind a maximised window's icon item.
     if (entry.popup) {
-        unsigned position = static_cast<unsigned>(entry.position);
-        if (entry.parent == m_menuBar && userFormMaximised())
-            ++position;
-        EnableMenuItem(entry.parent, position, MF_BYPOSITION | state);
+        EnableMenuItem(entry.parent, popupPosition(entry), MF_BYPOSITION | state);
     } else {
         EnableMenuItem(entry.parent, static_cast<unsigned>(entry.position), MF_BYCOMMAND | state);
     }
@@ -392,6 +381,18 @@ void VXMenuBar::LoadStatus(const std::string& Name) {
         slot(index).visible = saved.visible;
         slot(index).separator = saved.separator;
     }
+}
+
+VXMenuBar::Item* VXMenuBar::liveItem(const std::string& VXId) {
+    const std::int16_t index = GetLevel(VXId);
+    return index != 0 && slot(index).state == 2 ? &slot(index) : nullptr;
+}
+
+unsigned VXMenuBar::popupPosition(const Item& entry) const {
+    unsigned position = static_cast<unsigned>(entry.position);
+    if (entry.parent == m_menuBar && userFormMaximised())
+        ++position;
+    return position;
 }
 
 bool VXMenuBar::userFormMaximised() const {

@@ -153,6 +153,11 @@ private:
 
     bool userFormMaximised() const;
     CarrierMenu* carrier() const;
+    // The item of command id `VXId` when it exists in a menu; nullptr otherwise.
+    Item* liveItem(const std::string& VXId);
+    // A popup answers to no command identifier of its own: the menu calls address it by its
+    // position, one further right on the menu bar behind a maximised window's icon item.
+    unsigned popupPosition(const Item& entry) const;
     // The three kinds of entry AddMnu makes, into `made` (whose parent is set for the last
     // two); each answers whether the menu took it. A top-level menu goes after the bar's last
     // text item, `first` and `last` as LastMenu gives them.
