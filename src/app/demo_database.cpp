@@ -145,25 +145,6 @@ std::string dropScript(dblib::Dialect dialect) {
     return script;
 }
 
-// One table's bulk load, with progress every kProgressInterval rows.
-void loadTable(dblib::AdminConnection& admin, const std::string& table,
-               const std::vector<std::string>& columns, const DemoProgress& progress,
-               const std::function<bool(std::vector<dblib::ParamValue>&)>& nextRow) {
-    std::int64_t rows = 0;
-    if (progress)
-        progress(table, 0);
-    admin.bulkInsert(table, columns, [&](std::vector<dblib::ParamValue>& row) {
-        if (!nextRow(row))
-            return false;
-        ++rows;
-        if (progress && rows % kProgressInterval == 0)
-            progress(table, rows);
-        return true;
-    });
-    if (progress && (rows == 0 || rows % kProgressInterval != 0))
-        progress(table, rows);
-}
-
 // One stock row of a product.
 struct StockRow {
     std::int16_t establishment;
@@ -224,6 +205,176 @@ void writeStockRow(RowWriter& out, const std::string& code, const StockRow& plac
         .text(kNoDate);
 }
 
+// The loading of the demo tables over one administration connection; every row it writes is
+// counted and folded into the digest of its counts.
+class DemoLoader {
+public:
+    DemoLoader(dblib::AdminConnection& admin, const DemoProgress& progress)
+        : m_admin(admin), m_progress(progress) {
+        m_counts.digest = 0xCBF29CE484222325ULL;
+    }
+
+    const DemoDatabaseCounts& counts() const { return m_counts; }
+
+    // Establishments 1 to kEstablishments.
+    void establishments() {
+        std::int16_t establishment = 0;
+        load("dest", {"destcod", "destfan", "destpar51"}, [&](auto& row) {
+            if (establishment == kEstablishments)
+                return false;
+            ++establishment;
+            RowWriter(row, m_counts.digest)
+                .integer(establishment)
+                .text(kFantasyNames[establishment - 1])
+                .integer(0);
+            ++m_counts.establishments;
+            return true;
+        });
+    }
+
+    // The active depots 1 to kActiveDepots and the inactive one of every establishment.
+    void depots() {
+        std::int32_t depotIndex = 0;
+        load("mdep", {"destcod", "mdepcod", "mdepativo"}, [&](auto& row) {
+            if (depotIndex == kEstablishments * kInactiveDepot)
+                return false;
+            const std::int16_t owner = static_cast<std::int16_t>(1 + depotIndex / kInactiveDepot);
+            const std::int32_t depot = 1 + depotIndex % kInactiveDepot;
+            const bool inactive = depot == kInactiveDepot;
+            RowWriter(row, m_counts.digest).integer(owner).integer(depot).integer(inactive ? 1 : 0);
+            ++depotIndex;
+            ++m_counts.depots;
+            if (inactive)
+                ++m_counts.inactiveDepots;
+            return true;
+        });
+    }
+
+    // The numbering parameter "P-VRPL01" and the one user.
+    void parameterAndUser() {
+        loadOne("gobj", {"gobjcod", "gobjmodo", "gobjobs2", "gobjhis2", "gobjvr1", "gobjvr2"},
+                [&](auto& row) {
+                    // Numbering centralised at establishment 1, stored off (mode 7).
+                    RowWriter(row, m_counts.digest)
+                        .text("P-VRPL01")
+                        .integer(7)
+                        .text("ESTABELECIMENTO CENTRAL DE NUMERACAO")
+                        .text("")
+                        .integer(kOrigin)
+                        .integer(0);
+                });
+        loadOne("dusr", {"dusrcod", "dusrnome", "dusrestb", "dusrxestb"}, [&](auto& row) {
+            RowWriter(row, m_counts.digest)
+                .integer(1)
+                .text("OPERADOR")
+                .integer(kOrigin)
+                .integer(kOrigin);
+        });
+    }
+
+    // Products 1 to `productCount` with names drawn from `seed`.
+    void products(std::int64_t productCount, std::uint64_t seed) {
+        const int codeWidth = productCodeWidth(productCount);
+        SplitMix64 names(seed);
+        std::int64_t product = 0;
+        load("mpro", {"mprocod", "mpronome"}, [&](auto& row) {
+            if (product == productCount)
+                return false;
+            ++product;
+            const std::string name = std::string(kProductKinds[names.below(kProductKinds.size())]) +
+                                     " " + kProductFinishes[names.below(kProductFinishes.size())] +
+                                     " " + kProductSizes[names.below(kProductSizes.size())];
+            RowWriter(row, m_counts.digest).text(productCode(product, codeWidth)).text(name);
+            ++m_counts.products;
+            return true;
+        });
+    }
+
+    // The stock of products 1 to `productCount`, placed as stockPlacesOf draws from `seed`.
+    void stock(std::int64_t productCount, std::uint64_t seed) {
+        // PostgreSQL checks the product key of each loaded stock row one by one, which takes
+        // far longer than checking them all at once afterwards.
+        const bool checkProductsAfterLoad = m_admin.dialect() == dblib::Dialect::PostgreSql;
+        if (checkProductsAfterLoad) {
+            m_admin.executeScript("ALTER TABLE mest DROP CONSTRAINT mest_mpro_fk;\n");
+        }
+        stockRows(productCount, seed);
+        if (checkProductsAfterLoad) {
+            m_admin.executeScript(
+                "ALTER TABLE mest ADD CONSTRAINT mest_mpro_fk FOREIGN KEY (mprocod) REFERENCES "
+                "mpro (mprocod);\n");
+        }
+    }
+
+private:
+    void stockRows(std::int64_t productCount, std::uint64_t seed) {
+        const int codeWidth = productCodeWidth(productCount);
+        // A stream of its own, so that the stock does not depend on how the names were drawn.
+        SplitMix64 random(seed ^ 0x5DEECE66DULL);
+        std::int64_t product = 0;
+        std::string code;
+        std::vector<StockRow> pending;
+        std::size_t nextPlace = 0;
+        load("mest",
+             {"destcod", "mdepcod", "mprocod", "mestqtdis", "mestqtmin", "mestqtmax", "mestqtetq",
+              "mestdata", "mestqtres", "mestqtemb", "mestlocal", "mestdtalt", "mestpar83"},
+             [&](auto& row) {
+                 while (nextPlace == pending.size()) {
+                     if (product == productCount)
+                         return false;
+                     ++product;
+                     code = productCode(product, codeWidth);
+                     pending = stockPlacesOf(random);
+                     nextPlace = 0;
+                     if (!pending.empty())
+                         ++m_counts.originProducts;
+                     if (!pending.empty() && pending.back().establishment == kDestination) {
+                         ++m_counts.destinationProducts;
+                     }
+                 }
+                 RowWriter out(row, m_counts.digest);
+                 writeStockRow(out, code, pending[nextPlace++], random);
+                 ++m_counts.stockRows;
+                 return true;
+             });
+    }
+
+    // One table's bulk load, with progress every kProgressInterval rows.
+    void load(const std::string& table, const std::vector<std::string>& columns,
+              const std::function<bool(std::vector<dblib::ParamValue>&)>& nextRow) {
+        std::int64_t rows = 0;
+        if (m_progress)
+            m_progress(table, 0);
+        m_admin.bulkInsert(table, columns, [&](std::vector<dblib::ParamValue>& row) {
+            if (!nextRow(row))
+                return false;
+            ++rows;
+            if (m_progress && rows % kProgressInterval == 0)
+                m_progress(table, rows);
+            return true;
+        });
+        if (m_progress && (rows == 0 || rows % kProgressInterval != 0))
+            m_progress(table, rows);
+    }
+
+    // A table of one row, which `fill` writes.
+    void loadOne(const std::string& table, const std::vector<std::string>& columns,
+                 const std::function<void(std::vector<dblib::ParamValue>&)>& fill) {
+        bool written = false;
+        load(table, columns, [&](std::vector<dblib::ParamValue>& row) {
+            if (written)
+                return false;
+            written = true;
+            fill(row);
+            return true;
+        });
+    }
+
+    dblib::AdminConnection& m_admin;
+    const DemoProgress& m_progress;
+    DemoDatabaseCounts m_counts;
+};
+
 }  // namespace
 
 DemoDatabaseCounts createDemoDatabase(const dblib::DataSource& source, std::int64_t productCount,
@@ -244,125 +395,16 @@ DemoDatabaseCounts createDemoDatabase(const dblib::DataSource& source, std::int6
     admin.executeScript(dropScript(admin.dialect()));
     admin.executeScript(std::string(schema));
 
-    DemoDatabaseCounts counts;
-    std::uint64_t& digest = counts.digest;
-    digest = 0xCBF29CE484222325ULL;
-
-    std::int16_t establishment = 0;
-    loadTable(admin, "dest", {"destcod", "destfan", "destpar51"}, progress, [&](auto& row) {
-        if (establishment == kEstablishments)
-            return false;
-        ++establishment;
-        RowWriter(row, digest)
-            .integer(establishment)
-            .text(kFantasyNames[establishment - 1])
-            .integer(0);
-        ++counts.establishments;
-        return true;
-    });
-
-    std::int32_t depotIndex = 0;
-    loadTable(admin, "mdep", {"destcod", "mdepcod", "mdepativo"}, progress, [&](auto& row) {
-        if (depotIndex == kEstablishments * kInactiveDepot)
-            return false;
-        const std::int16_t owner = static_cast<std::int16_t>(1 + depotIndex / kInactiveDepot);
-        const std::int32_t depot = 1 + depotIndex % kInactiveDepot;
-        const bool inactive = depot == kInactiveDepot;
-        RowWriter(row, digest).integer(owner).integer(depot).integer(inactive ? 1 : 0);
-        ++depotIndex;
-        ++counts.depots;
-        if (inactive)
-            ++counts.inactiveDepots;
-        return true;
-    });
-
-    bool parameterWritten = false;
-    loadTable(admin, "gobj", {"gobjcod", "gobjmodo", "gobjobs2", "gobjhis2", "gobjvr1", "gobjvr2"},
-              progress, [&](auto& row) {
-                  if (parameterWritten)
-                      return false;
-                  parameterWritten = true;
-                  // Numbering centralised at establishment 1, stored off (mode 7).
-                  RowWriter(row, digest)
-                      .text("P-VRPL01")
-                      .integer(7)
-                      .text("ESTABELECIMENTO CENTRAL DE NUMERACAO")
-                      .text("")
-                      .integer(kOrigin)
-                      .integer(0);
-                  return true;
-              });
-
-    bool userWritten = false;
-    loadTable(
-        admin, "dusr", {"dusrcod", "dusrnome", "dusrestb", "dusrxestb"}, progress, [&](auto& row) {
-            if (userWritten)
-                return false;
-            userWritten = true;
-            RowWriter(row, digest).integer(1).text("OPERADOR").integer(kOrigin).integer(kOrigin);
-            return true;
-        });
-
-    const int codeWidth = productCodeWidth(productCount);
-    SplitMix64 names(seed);
-    std::int64_t product = 0;
-    loadTable(admin, "mpro", {"mprocod", "mpronome"}, progress, [&](auto& row) {
-        if (product == productCount)
-            return false;
-        ++product;
-        const std::string name = std::string(kProductKinds[names.below(kProductKinds.size())]) +
-                                 " " + kProductFinishes[names.below(kProductFinishes.size())] +
-                                 " " + kProductSizes[names.below(kProductSizes.size())];
-        RowWriter(row, digest).text(productCode(product, codeWidth)).text(name);
-        ++counts.products;
-        return true;
-    });
-
-    // PostgreSQL checks the product key of each loaded stock row one by one, which takes far
-    // longer than checking them all at once afterwards.
-    const bool checkProductsAfterLoad = admin.dialect() == dblib::Dialect::PostgreSql;
-    if (checkProductsAfterLoad) {
-        admin.executeScript("ALTER TABLE mest DROP CONSTRAINT mest_mpro_fk;\n");
-    }
-
-    // A stream of its own, so that the stock does not depend on how the names were drawn.
-    SplitMix64 stock(seed ^ 0x5DEECE66DULL);
-    std::int64_t stockProduct = 0;
-    std::string code;
-    std::vector<StockRow> pending;
-    std::size_t nextPlace = 0;
-    loadTable(admin, "mest",
-              {"destcod", "mdepcod", "mprocod", "mestqtdis", "mestqtmin", "mestqtmax", "mestqtetq",
-               "mestdata", "mestqtres", "mestqtemb", "mestlocal", "mestdtalt", "mestpar83"},
-              progress, [&](auto& row) {
-                  while (nextPlace == pending.size()) {
-                      if (stockProduct == productCount)
-                          return false;
-                      ++stockProduct;
-                      code = productCode(stockProduct, codeWidth);
-                      pending = stockPlacesOf(stock);
-                      nextPlace = 0;
-                      if (!pending.empty())
-                          ++counts.originProducts;
-                      if (!pending.empty() && pending.back().establishment == kDestination) {
-                          ++counts.destinationProducts;
-                      }
-                  }
-                  RowWriter out(row, digest);
-                  writeStockRow(out, code, pending[nextPlace++], stock);
-                  ++counts.stockRows;
-                  return true;
-              });
-
-    if (checkProductsAfterLoad) {
-        admin.executeScript(
-            "ALTER TABLE mest ADD CONSTRAINT mest_mpro_fk FOREIGN KEY (mprocod) REFERENCES mpro "
-            "(mprocod);\n");
-    }
+    DemoLoader loader(admin, progress);
+    loader.establishments();
+    loader.depots();
+    loader.parameterAndUser();
+    loader.products(productCount, seed);
+    loader.stock(productCount, seed);
 
     // Fresh statistics, so that the first run is planned on the loaded tables.
     admin.executeScript("ANALYZE;\n");
-    return counts;
+    return loader.counts();
 }
 
 }  // namespace vx::app

@@ -160,7 +160,17 @@ private:
         m_total += m_reserved;
     }
 
+    // Writes the product's movement and adds its total to the destination's stock.
     void writeProduct() {
+        writeMovement();
+        addToDestinationStock();
+        // The movement and the stock change of a product are committed together.
+        data::commitDefaultConnection(kProgram);
+        m_progress.productWritten(m_total);
+    }
+
+    // The stock-card movement of the product's total into the destination depot.
+    void writeMovement() {
         m_movement = data::declareStatement(
             kProgram, kMovementId, kMovementText, data::kStatementWrite, 0, [](auto h) {
                 data::bindCharParameter(h, 1, kProductCodeLength);
@@ -208,14 +218,17 @@ private:
         db::VX_DB_SetInt(m_movement, 22, 0, 0);
         data::setText(m_movement, 23, "");
         data::setText(m_movement, 24, "");
-        std::int16_t status = data::execute(kProgram, m_movement);
+        const std::int16_t status = data::execute(kProgram, m_movement);
         data::release(kProgram, m_movement);
         if (status == data::kDbStatusDuplicate) {
             platform::events::messageBox("Duplicidade no Mkar ... produto:" + m_productCode,
                                          platform::events::MessageIcon::Information,
                                          platform::events::MessageButtons::Ok);
         }
+    }
 
+    // Inserts the destination's stock row, or adds to it when it exists.
+    void addToDestinationStock() {
         m_stockInsert = data::declareStatement(
             kProgram, kStockInsertId, kStockInsertText, data::kStatementWrite, 0, [](auto h) {
                 data::bindShortParameter(h, 1, 2);
@@ -235,7 +248,7 @@ private:
         data::setDecimal(m_stockInsert, 6, Quantity());
         data::setDecimal(m_stockInsert, 7, Quantity());
         data::SetDateParameter(m_stockInsert, 8, m_runDate);
-        status = data::execute(kProgram, m_stockInsert);
+        const std::int16_t status = data::execute(kProgram, m_stockInsert);
         data::release(kProgram, m_stockInsert);
 
         if (status == data::kDbStatusDuplicate) {
@@ -253,10 +266,6 @@ private:
             data::execute(kProgram, m_stockUpdate);
             data::release(kProgram, m_stockUpdate);
         }
-
-        // The movement and the stock change of a product are committed together.
-        data::commitDefaultConnection(kProgram);
-        m_progress.productWritten(m_total);
     }
 
     std::int16_t m_origin = 0;

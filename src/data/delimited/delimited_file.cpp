@@ -102,6 +102,68 @@ std::optional<int> parseDigits(std::string_view text) {
     return std::stoi(part);
 }
 
+// The year, month and day texts of a date field.
+struct DateParts {
+    std::string year;
+    std::string month;
+    std::string day;
+};
+
+// Splits the date field `s` at every `separator` into three parts in `order`; answers kDfDone,
+// or the code that refuses the field.
+std::int16_t separatedDateParts(const std::string& s, std::string_view separator, DateOrder order,
+                                DateParts& parts) {
+    if (charCount(s) < 8 + 2 * charCount(separator)) {
+        return kDfBadField;
+    }
+    if (order == DateOrder::Unknown) {
+        return kDfBadOrder;
+    }
+    std::vector<std::string> texts;
+    std::size_t start = 0;
+    for (std::size_t hit = s.find(separator); hit != std::string::npos;
+         hit = s.find(separator, start)) {
+        texts.push_back(s.substr(start, hit - start));
+        start = hit + separator.size();
+    }
+    texts.push_back(s.substr(start));
+    if (texts.size() != 3) {
+        return kDfBadDate;
+    }
+    std::array<std::string*, 3> targets{&parts.month, &parts.day, &parts.year};
+    if (order == DateOrder::Dmy) {
+        targets = {&parts.day, &parts.month, &parts.year};
+    } else if (order == DateOrder::Ymd) {
+        targets = {&parts.year, &parts.month, &parts.day};
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        *targets[i] = texts[i];
+    }
+    return kDfDone;
+}
+
+// Cuts the date field `s` without separators ("mmddyyyy", "ddmmyyyy" or "yyyymmdd") into its
+// parts; answers kDfDone, or the code that refuses the field.
+std::int16_t fixedDateParts(const std::string& s, DateOrder order, DateParts& parts) {
+    if (charCount(s) < 8) {
+        return kDfBadField;
+    }
+    switch (order) {
+        case DateOrder::Mdy:
+            parts = {rightChars(s, 4), midChars(s, 1, 2), midChars(s, 3, 2)};
+            return kDfDone;
+        case DateOrder::Dmy:
+            parts = {rightChars(s, 4), midChars(s, 3, 2), midChars(s, 1, 2)};
+            return kDfDone;
+        case DateOrder::Ymd:
+            parts = {midChars(s, 1, 4), midChars(s, 5, 2), rightChars(s, 2)};
+            return kDfDone;
+        case DateOrder::Unknown:
+            break;
+    }
+    return kDfBadOrder;
+}
+
 // A decimal number with "." as the point that fills the whole text; nullopt otherwise.
 std::optional<double> parseDecimal(std::string_view text) {
     const std::string number = trim(text);
@@ -247,64 +309,16 @@ std::int16_t VXDF::CVXDFRGetDate(runtime::DateTime& date, std::string_view order
     if (s.empty()) {
         return kDfBadField;
     }
-    const DateOrder dateOrder = dateOrderOf(order);
-    std::string yearText;
-    std::string monthText;
-    std::string dayText;
-    if (!separator.empty()) {
-        if (charCount(s) < 8 + 2 * charCount(separator)) {
-            return kDfBadField;
-        }
-        if (dateOrder == DateOrder::Unknown) {
-            return kDfBadOrder;
-        }
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        for (std::size_t hit = s.find(separator); hit != std::string::npos;
-             hit = s.find(separator, start)) {
-            parts.push_back(s.substr(start, hit - start));
-            start = hit + separator.size();
-        }
-        parts.push_back(s.substr(start));
-        if (parts.size() != 3) {
-            return kDfBadDate;
-        }
-        std::array<std::string*, 3> targets{&monthText, &dayText, &yearText};
-        if (dateOrder == DateOrder::Dmy) {
-            targets = {&dayText, &monthText, &yearText};
-        } else if (dateOrder == DateOrder::Ymd) {
-            targets = {&yearText, &monthText, &dayText};
-        }
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            *targets[i] = parts[i];
-        }
-    } else {
-        if (charCount(s) < 8) {
-            return kDfBadField;
-        }
-        switch (dateOrder) {
-            case DateOrder::Mdy:
-                monthText = midChars(s, 1, 2);
-                dayText = midChars(s, 3, 2);
-                yearText = rightChars(s, 4);
-                break;
-            case DateOrder::Dmy:
-                dayText = midChars(s, 1, 2);
-                monthText = midChars(s, 3, 2);
-                yearText = rightChars(s, 4);
-                break;
-            case DateOrder::Ymd:
-                yearText = midChars(s, 1, 4);
-                monthText = midChars(s, 5, 2);
-                dayText = rightChars(s, 2);
-                break;
-            case DateOrder::Unknown:
-                return kDfBadOrder;
-        }
+    DateParts parts;
+    const std::int16_t split = separator.empty()
+                                   ? fixedDateParts(s, dateOrderOf(order), parts)
+                                   : separatedDateParts(s, separator, dateOrderOf(order), parts);
+    if (split != kDfDone) {
+        return split;
     }
-    const std::optional<int> year = parseDigits(yearText);
-    const std::optional<int> month = parseDigits(monthText);
-    const std::optional<int> day = parseDigits(dayText);
+    const std::optional<int> year = parseDigits(parts.year);
+    const std::optional<int> month = parseDigits(parts.month);
+    const std::optional<int> day = parseDigits(parts.day);
     // Two-digit years would land in another century, so they do not make the same date.
     if (!year || !month || !day || *year < 100 || *year > 9999 ||
         !runtime::isValidCivilDate(*year, *month, *day)) {

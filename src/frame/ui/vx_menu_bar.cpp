@@ -97,6 +97,7 @@ void VXMenuBar::AddMnu(std::int16_t Level, std::int16_t VXIndex, const std::stri
         flags |= MF_GRAYED;
     const std::string caption = SKey.empty() ? Caption : Caption + "\t" + SKey;
 
+    // Also finds the bar and the carrier menu again.
     std::int32_t first = 0;
     std::int32_t last = 0;
     LastMenu(first, last);
@@ -106,41 +107,12 @@ void VXMenuBar::AddMnu(std::int16_t Level, std::int16_t VXIndex, const std::stri
     bool ok = false;
     if (Level == 0) {
         IsPopUp = true;
-        made.submenu = CreatePopupMenu();
-        made.parent = m_menuBar;
-        made.position = last - first;
-        ok = InsertMenuA(m_menuBar, static_cast<unsigned>(last), MF_BYPOSITION | MF_POPUP | flags,
-                         made.submenu, caption);
+        ok = insertTopMenu(made, first, last, flags, caption);
     } else {
         made.parent = validSlot(Level) ? slot(Level).submenu : 0;
-        if (IsPopUp) {
-            made.submenu = CreatePopupMenu();
-            made.position = std::max(GetMenuItemCount(made.parent), 0);
-            ok = AppendMenuA(made.parent, MF_POPUP | flags, made.submenu, caption);
-        } else {
-            made.element = m_nextElement;
-            CarrierMenu* elements = carrier();
-            bool loadedHere = false;
-            if (made.element > 0 && elements != nullptr) {
-                loadedHere = elements->loadElement(made.element);
-                if (!loadedHere)
-                    messageBox("Error loading menu entry \"" + caption + "\"");
-            }
-            const unsigned commandId = GetMenuItemID(m_carrierMenu, made.element);
-            if (elements != nullptr)
-                elements->setElementCaption(made.element, IsSep ? "-" : caption);
-            ok = commandId != kNoMenuItem &&
-                 AppendMenuA(made.parent, MF_STRING | flags, commandId, caption);
-            if (ok) {
-                ++m_nextElement;
-            } else if (loadedHere) {
-                // The element serves no item: unloaded, so the next command can take it again.
-                elements->unloadElement(made.element);
-            }
-            made.position = static_cast<std::int32_t>(commandId);
-        }
+        ok = IsPopUp ? appendSubmenu(made, flags, caption)
+                     : appendCommand(made, flags, caption, IsSep);
     }
-
     if (!ok) {
         if (made.submenu != 0)
             DestroyMenu(made.submenu);
@@ -158,6 +130,46 @@ void VXMenuBar::AddMnu(std::int16_t Level, std::int16_t VXIndex, const std::stri
     made.visible = IsVisible;
     made.separator = IsSep;
     slot(VXIndex) = made;
+}
+
+bool VXMenuBar::insertTopMenu(Item& made, std::int32_t first, std::int32_t last, unsigned flags,
+                              const std::string& caption) {
+    made.submenu = CreatePopupMenu();
+    made.parent = m_menuBar;
+    made.position = last - first;
+    return InsertMenuA(m_menuBar, static_cast<unsigned>(last), MF_BYPOSITION | MF_POPUP | flags,
+                       made.submenu, caption);
+}
+
+bool VXMenuBar::appendSubmenu(Item& made, unsigned flags, const std::string& caption) {
+    made.submenu = CreatePopupMenu();
+    made.position = std::max(GetMenuItemCount(made.parent), 0);
+    return AppendMenuA(made.parent, MF_POPUP | flags, made.submenu, caption);
+}
+
+bool VXMenuBar::appendCommand(Item& made, unsigned flags, const std::string& caption,
+                              bool separator) {
+    made.element = m_nextElement;
+    CarrierMenu* elements = carrier();
+    bool loadedHere = false;
+    if (made.element > 0 && elements != nullptr) {
+        loadedHere = elements->loadElement(made.element);
+        if (!loadedHere)
+            messageBox("Error loading menu entry \"" + caption + "\"");
+    }
+    const unsigned commandId = GetMenuItemID(m_carrierMenu, made.element);
+    if (elements != nullptr)
+        elements->setElementCaption(made.element, separator ? "-" : caption);
+    const bool ok =
+        commandId != kNoMenuItem && AppendMenuA(made.parent, MF_STRING | flags, commandId, caption);
+    if (ok) {
+        ++m_nextElement;
+    } else if (loadedHere) {
+        // The element serves no item: unloaded, so the next command can take it again.
+        elements->unloadElement(made.element);
+    }
+    made.position = static_cast<std::int32_t>(commandId);
+    return ok;
 }
 
 void VXMenuBar::ClearMenu(bool redraw) {
@@ -278,16 +290,14 @@ std::string VXMenuBar::VXMnuId(std::int16_t element) const {
 }
 
 void VXMenuBar::SetCaption(const std::string& IdMenu, const std::string& text) {
-    const std::int16_t index = GetLevel(IdMenu);
-    if (index == 0 || slot(index).state != 2)
+    Item* found = liveItem(IdMenu);
+    if (found == nullptr)
         return;
-    Item& entry = slot(index);
+    Item& entry = *found;
     entry.caption = text;
     if (entry.popup) {
-        unsigned position = static_cast<unsigned>(entry.position);
-        if (entry.parent == m_menuBar && userFormMaximised())
-            ++position;
-        ModifyMenuA(entry.parent, position, MF_BYPOSITION | MF_POPUP, entry.submenu, text);
+        ModifyMenuA(entry.parent, popupPosition(entry), MF_BYPOSITION | MF_POPUP, entry.submenu,
+                    text);
     } else {
         const auto command = static_cast<unsigned>(entry.position);
         unsigned state = GetMenuState(entry.parent, command, MF_BYCOMMAND);
@@ -299,17 +309,13 @@ void VXMenuBar::SetCaption(const std::string& IdMenu, const std::string& text) {
 }
 
 void VXMenuBar::Check(const std::string& IdMenu, bool Status) {
-    const std::int16_t index = GetLevel(IdMenu);
-    if (index == 0 || slot(index).state != 2)
+    Item* found = liveItem(IdMenu);
+    if (found == nullptr)
         return;
-    Item& entry = slot(index);
+    Item& entry = *found;
     const unsigned mark = Status ? MF_CHECKED : MF_UNCHECKED;
-    // A popup answers to no command identifier of its own: it is addressed by its position.
     if (entry.popup) {
-        unsigned position = static_cast<unsigned>(entry.position);
-        if (entry.parent == m_menuBar && userFormMaximised())
-            ++position;
-        CheckMenuItem(entry.parent, position, MF_BYPOSITION | mark);
+        CheckMenuItem(entry.parent, popupPosition(entry), MF_BYPOSITION | mark);
     } else {
         CheckMenuItem(entry.parent, static_cast<unsigned>(entry.position), MF_BYCOMMAND | mark);
     }
@@ -317,18 +323,13 @@ void VXMenuBar::Check(const std::string& IdMenu, bool Status) {
 }
 
 void VXMenuBar::Enable(const std::string& IdMenu, bool Status) {
-    const std::int16_t index = GetLevel(IdMenu);
-    if (index == 0 || slot(index).state != 2)
+    Item* found = liveItem(IdMenu);
+    if (found == nullptr)
         return;
-    Item& entry = slot(index);
+    Item& entry = *found;
     const unsigned state = Status ? MF_ENABLED : (MF_GRAYED | MF_DISABLED);
-    // A popup answers to no command identifier of its own: it is addressed by its position,
-    // one further right on the menu bar behind a maximised window's icon item.
     if (entry.popup) {
-        unsigned position = static_cast<unsigned>(entry.position);
-        if (entry.parent == m_menuBar && userFormMaximised())
-            ++position;
-        EnableMenuItem(entry.parent, position, MF_BYPOSITION | state);
+        EnableMenuItem(entry.parent, popupPosition(entry), MF_BYPOSITION | state);
     } else {
         EnableMenuItem(entry.parent, static_cast<unsigned>(entry.position), MF_BYCOMMAND | state);
     }
@@ -380,6 +381,18 @@ void VXMenuBar::LoadStatus(const std::string& Name) {
         slot(index).visible = saved.visible;
         slot(index).separator = saved.separator;
     }
+}
+
+VXMenuBar::Item* VXMenuBar::liveItem(const std::string& VXId) {
+    const std::int16_t index = GetLevel(VXId);
+    return index != 0 && slot(index).state == 2 ? &slot(index) : nullptr;
+}
+
+unsigned VXMenuBar::popupPosition(const Item& entry) const {
+    unsigned position = static_cast<unsigned>(entry.position);
+    if (entry.parent == m_menuBar && userFormMaximised())
+        ++position;
+    return position;
 }
 
 bool VXMenuBar::userFormMaximised() const {

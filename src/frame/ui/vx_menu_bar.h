@@ -153,6 +153,18 @@ private:
 
     bool userFormMaximised() const;
     CarrierMenu* carrier() const;
+    // The item of command id `VXId` when it exists in a menu; nullptr otherwise.
+    Item* liveItem(const std::string& VXId);
+    // A popup answers to no command identifier of its own: the menu calls address it by its
+    // position, one further right on the menu bar behind a maximised window's icon item.
+    unsigned popupPosition(const Item& entry) const;
+    // The three kinds of entry AddMnu makes, into `made` (whose parent is set for the last
+    // two); each answers whether the menu took it. A top-level menu goes after the bar's last
+    // text item, `first` and `last` as LastMenu gives them.
+    bool insertTopMenu(Item& made, std::int32_t first, std::int32_t last, unsigned flags,
+                       const std::string& caption);
+    bool appendSubmenu(Item& made, unsigned flags, const std::string& caption);
+    bool appendCommand(Item& made, unsigned flags, const std::string& caption, bool separator);
     bool validSlot(std::int16_t slot) const { return slot >= 1 && slot <= m_itemCount; }
     Item& slot(std::int16_t index) { return m_items[static_cast<size_t>(index)]; }
 

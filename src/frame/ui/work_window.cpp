@@ -539,8 +539,7 @@ void WorkWindow::clearStatusPanels() {
 // ---- Buttons -----------------------------------------------------------------------------------
 
 void WorkWindow::enterButtonClicked() {
-    if (!m_inEvent) {
-        m_inEvent = true;
+    handleButton([this] {
         if (m_enterButton != nullptr && m_enterButton->isEnabled()) {
             // The field being edited gets its lost-focus event first.
             m_enterButton->setFocus(Qt::OtherFocusReason);
@@ -548,24 +547,21 @@ void WorkWindow::enterButtonClicked() {
             VXRefresh();
             Vx_Enter_exec(true);
         }
-        m_inEvent = false;
-    }
-    closeCheck();
+    });
 }
 
 void WorkWindow::cancelButtonClicked() {
-    if (!m_inEvent) {
-        m_inEvent = true;
-        closeWindow(kUnloadFormCode);
-        m_inEvent = false;
-    }
-    closeCheck();
+    handleButton([this] { closeWindow(kUnloadFormCode); });
 }
 
 void WorkWindow::helpButtonClicked() {
+    handleButton([] { platform::ui::sendF1(); });
+}
+
+void WorkWindow::handleButton(const std::function<void()>& handler) {
     if (!m_inEvent) {
         m_inEvent = true;
-        platform::ui::sendF1();
+        handler();
         m_inEvent = false;
     }
     closeCheck();

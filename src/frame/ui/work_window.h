@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -229,6 +230,10 @@ protected:
 
 private:
     class SubWindowFilter;
+
+    // A button's handler: runs `handler` unless another event of the window is being handled,
+    // then the close check.
+    void handleButton(const std::function<void()>& handler);
 
     void loadWindow();
     bool queryUnload(std::int16_t unloadMode);

@@ -46,6 +46,12 @@ const std::regex& selectStart() {
     return re;
 }
 
+void dropTrailingSpace(std::string& text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.pop_back();
+    }
+}
+
 // Rewrites a procedure call; answers false when `text` is not one.
 bool translateCall(const std::string& text, Dialect dialect, TranslatedStatement& out) {
     std::smatch match;
@@ -54,9 +60,7 @@ bool translateCall(const std::string& text, Dialect dialect, TranslatedStatement
     out.isProcedureCall = true;
     const std::string name = asciiLower(match[1].str());
     std::string arguments = match[2].str();
-    while (!arguments.empty() && std::isspace(static_cast<unsigned char>(arguments.back()))) {
-        arguments.pop_back();
-    }
+    dropTrailingSpace(arguments);
     if (dialect == Dialect::PostgreSql) {
         out.text = "CALL " + name + "(" + arguments + ")";
     } else {
@@ -64,6 +68,55 @@ bool translateCall(const std::string& text, Dialect dialect, TranslatedStatement
         out.text = "INSERT INTO " + name + "_calls (token) VALUES (" + arguments + ")";
     }
     return true;
+}
+
+// One past the end of the quoted literal that starts at `pos` ('' stays inside it); the end of
+// the text when it is not closed.
+std::size_t literalEnd(const std::string& text, std::size_t pos) {
+    std::size_t end = pos + 1;
+    while (end < text.size()) {
+        if (text[end] == '\'') {
+            if (end + 1 < text.size() && text[end + 1] == '\'') {
+                end += 2;
+                continue;
+            }
+            break;
+        }
+        ++end;
+    }
+    return std::min(end + 1, text.size());
+}
+
+// Rewrites for SQLite or PostgreSQL the SQL Server form that starts at `pos`: a bracketed
+// name, convert(int, n) or convert(DATETIME, 'yyyymmdd', 112). Appends the rewrite to `result`
+// and answers the length of the form; 0 when none starts there or `dialect` is SQL Server's.
+std::size_t rewriteServerForm(const std::string& text, std::size_t pos, Dialect dialect,
+                              std::string& result) {
+    if (dialect == Dialect::SqlServer)
+        return 0;
+    const char c = text[pos];
+    if (c == '[') {
+        const std::size_t end = text.find(']', pos);
+        if (end != std::string::npos) {
+            result += '"' + asciiLower(text.substr(pos + 1, end - pos - 1)) + '"';
+            return end + 1 - pos;
+        }
+    }
+    const bool wordStart = pos == 0 || !(std::isalnum(static_cast<unsigned char>(text[pos - 1])) ||
+                                         text[pos - 1] == '_');
+    if (!wordStart || (c != 'c' && c != 'C'))
+        return 0;
+    std::smatch match;
+    if (matchAt(text, pos, convertInt(), match)) {
+        result += match[1].str();
+        return static_cast<std::size_t>(match.length(0));
+    }
+    if (matchAt(text, pos, convertDate(), match)) {
+        const std::string date = match[1].str() + "-" + match[2].str() + "-" + match[3].str();
+        result += dialect == Dialect::PostgreSql ? "DATE '" + date + "'" : "'" + date + "'";
+        return static_cast<std::size_t>(match.length(0));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -83,72 +136,32 @@ TranslatedStatement translateStatement(const std::string& text, Dialect dialect,
     std::smatch match;
     while (pos < text.size()) {
         const char c = text[pos];
-        if (c == '\'') {  // a literal, copied as it is ('' stays inside it)
-            std::size_t end = pos + 1;
-            while (end < text.size()) {
-                if (text[end] == '\'') {
-                    if (end + 1 < text.size() && text[end + 1] == '\'') {
-                        end += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++end;
-            }
-            end = std::min(end + 1, text.size());
+        if (c == '\'') {  // a literal, copied as it is
+            const std::size_t end = literalEnd(text, pos);
             result.append(text, pos, end - pos);
             pos = end;
-            continue;
-        }
-        if (c == '?') {
+        } else if (c == '?') {
             ++out.parameterCount;
             result += placeholders == Placeholders::Numbered
                           ? "$" + std::to_string(out.parameterCount)
                           : std::string("?");
             ++pos;
-            continue;
-        }
-        if (matchAt(text, pos, tableHint(), match)) {
+        } else if (matchAt(text, pos, tableHint(), match)) {
             if (asciiLower(match[1].str()) == "updlock")
                 out.locksRows = true;
             if (dialect == Dialect::SqlServer)
                 result.append(match[0].str());
             pos += static_cast<std::size_t>(match.length(0));
-            continue;
+        } else if (const std::size_t length = rewriteServerForm(text, pos, dialect, result)) {
+            pos += length;
+        } else {
+            result += c;
+            ++pos;
         }
-        if (dialect != Dialect::SqlServer) {
-            if (c == '[') {
-                const std::size_t end = text.find(']', pos);
-                if (end != std::string::npos) {
-                    result += '"' + asciiLower(text.substr(pos + 1, end - pos - 1)) + '"';
-                    pos = end + 1;
-                    continue;
-                }
-            }
-            const bool wordStart =
-                pos == 0 ||
-                !(std::isalnum(static_cast<unsigned char>(text[pos - 1])) || text[pos - 1] == '_');
-            if (wordStart && (c == 'c' || c == 'C') && matchAt(text, pos, convertInt(), match)) {
-                result += match[1].str();
-                pos += static_cast<std::size_t>(match.length(0));
-                continue;
-            }
-            if (wordStart && (c == 'c' || c == 'C') && matchAt(text, pos, convertDate(), match)) {
-                const std::string date =
-                    match[1].str() + "-" + match[2].str() + "-" + match[3].str();
-                result += dialect == Dialect::PostgreSql ? "DATE '" + date + "'" : "'" + date + "'";
-                pos += static_cast<std::size_t>(match.length(0));
-                continue;
-            }
-        }
-        result += c;
-        ++pos;
     }
 
     if (out.locksRows && dialect == Dialect::PostgreSql) {
-        while (!result.empty() && std::isspace(static_cast<unsigned char>(result.back()))) {
-            result.pop_back();
-        }
+        dropTrailingSpace(result);
         result += " FOR UPDATE";
     }
     out.text = std::move(result);

@@ -225,6 +225,94 @@ std::string cutToBuffer(std::string value, std::size_t bufferSize) {
     return utf32ToUtf8(chars);
 }
 
+// Refuses a section, key or value that would not read back as the entry written.
+void checkEntry(std::string_view section, std::string_view key, std::string_view value) {
+    checkName(section, "section", std::string_view("]\r\n\0", 4));
+    checkName(key, "key", std::string_view("=\r\n\0", 4));
+    const std::string_view wantedKey = trimBlanks(key);
+    if (wantedKey.front() == ';' || wantedKey.front() == '[') {
+        throw std::invalid_argument("The settings key name \"" + std::string(key) +
+                                    "\" would read as a comment or a section");
+    }
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+        throw std::invalid_argument("A settings value cannot hold a line break or NUL");
+    }
+}
+
+// The file to replace: `file` itself, or the file a link named `file` leads to, so that a link
+// to the settings file stays a link.
+std::filesystem::path linkTarget(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(file, error)) {
+        return file;
+    }
+    std::filesystem::path target = std::filesystem::canonical(file, error);
+    if (error) {
+        failWrite(file, "the link leads nowhere");
+    }
+    return target;
+}
+
+// The bytes of `file`; none when it does not exist.
+std::string existingBytes(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        failWrite(file, "it cannot be read");
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Sets `key` of `section` to `value` in `lines`: replaces the key's first line in the first
+// section of that name, or adds the key after the section's last entry, or adds the section at
+// the end of the file. New lines end as the file's first line does.
+void setEntry(std::vector<ProfileLine>& lines, std::string_view section, std::string_view key,
+              std::string_view value) {
+    const std::string newline =
+        lines.empty() || lines.front().ending.empty() ? "\r\n" : lines.front().ending;
+    const std::string entry = std::string(key) + "=" + valueText(value);
+
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        const std::optional<std::string_view> name = sectionOf(lines[start].text);
+        if (name && equalsIgnoringCase(*name, section)) {
+            break;
+        }
+        ++start;
+    }
+    if (start == lines.size()) {
+        if (!lines.empty() && lines.back().ending.empty()) {
+            lines.back().ending = newline;
+        }
+        lines.push_back({"[" + std::string(section) + "]", newline});
+        lines.push_back({entry, newline});
+        return;
+    }
+    std::size_t end = start + 1;
+    while (end < lines.size() && !sectionOf(lines[end].text)) {
+        ++end;
+    }
+    std::size_t insertAt = start + 1;
+    for (std::size_t i = start + 1; i < end; ++i) {
+        const std::optional<std::string_view> name = keyOf(lines[i].text);
+        if (name && equalsIgnoringCase(*name, key)) {
+            lines[i].text = std::string(*name) + "=" + valueText(value);
+            return;
+        }
+        if (!trimBlanks(lines[i].text).empty()) {
+            insertAt = i + 1;
+        }
+    }
+    // After the section's last line, before the blank lines that part it from the next.
+    if (lines[insertAt - 1].ending.empty()) {
+        lines[insertAt - 1].ending = newline;
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), {entry, newline});
+}
+
 }  // namespace
 
 std::string readProfileString(const std::filesystem::path& file, std::string_view section,
@@ -275,80 +363,11 @@ std::string readProfileString(const std::filesystem::path& file, std::string_vie
 
 void writeProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value) {
-    checkName(section, "section", std::string_view("]\r\n\0", 4));
-    checkName(key, "key", std::string_view("=\r\n\0", 4));
-    const std::string_view wantedSection = trimBlanks(section);
-    const std::string_view wantedKey = trimBlanks(key);
-    if (wantedKey.front() == ';' || wantedKey.front() == '[') {
-        throw std::invalid_argument("The settings key name \"" + std::string(key) +
-                                    "\" would read as a comment or a section");
-    }
-    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
-        throw std::invalid_argument("A settings value cannot hold a line break or NUL");
-    }
-
-    // A link to the settings file stays a link: the file it names is replaced.
-    std::error_code error;
-    std::filesystem::path target = file;
-    if (std::filesystem::is_symlink(file, error)) {
-        target = std::filesystem::canonical(file, error);
-        if (error) {
-            failWrite(file, "the link leads nowhere");
-        }
-    }
-    std::string bytes;
-    if (std::filesystem::exists(target, error)) {
-        std::ifstream in(target, std::ios::binary);
-        if (!in) {
-            failWrite(target, "it cannot be read");
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
+    checkEntry(section, key, value);
+    const std::filesystem::path target = linkTarget(file);
+    const std::string bytes = existingBytes(target);
     std::vector<ProfileLine> lines = splitLines(decodeTextFile(bytes));
-    const std::string newline =
-        lines.empty() || lines.front().ending.empty() ? "\r\n" : lines.front().ending;
-    const std::string entry = std::string(wantedKey) + "=" + valueText(value);
-
-    std::size_t start = 0;
-    while (start < lines.size()) {
-        const std::optional<std::string_view> name = sectionOf(lines[start].text);
-        if (name && equalsIgnoringCase(*name, wantedSection)) {
-            break;
-        }
-        ++start;
-    }
-    if (start == lines.size()) {
-        if (!lines.empty() && lines.back().ending.empty()) {
-            lines.back().ending = newline;
-        }
-        lines.push_back({"[" + std::string(wantedSection) + "]", newline});
-        lines.push_back({entry, newline});
-    } else {
-        std::size_t end = start + 1;
-        while (end < lines.size() && !sectionOf(lines[end].text)) {
-            ++end;
-        }
-        std::size_t insertAt = start + 1;
-        bool replaced = false;
-        for (std::size_t i = start + 1; i < end && !replaced; ++i) {
-            const std::optional<std::string_view> name = keyOf(lines[i].text);
-            if (name && equalsIgnoringCase(*name, wantedKey)) {
-                lines[i].text = std::string(*name) + "=" + valueText(value);
-                replaced = true;
-            } else if (!trimBlanks(lines[i].text).empty()) {
-                insertAt = i + 1;
-            }
-        }
-        if (!replaced) {
-            // After the section's last line, before the blank lines that part it from the next.
-            if (lines[insertAt - 1].ending.empty()) {
-                lines[insertAt - 1].ending = newline;
-            }
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), {entry, newline});
-        }
-    }
-
+    setEntry(lines, trimBlanks(section), trimBlanks(key), value);
     std::string text;
     for (const ProfileLine& line : lines) {
         text += line.text + line.ending;

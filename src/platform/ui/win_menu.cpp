@@ -391,6 +391,20 @@ int charCount(const std::string& text) {
     }));
 }
 
+// Sets the `mask` bits of an item's flags to those of `flags` and answers the former ones, or
+// kNoMenuItem when `item` addresses no item.
+unsigned replaceItemFlags(MenuHandle menu, unsigned item, unsigned flags, unsigned mask) {
+    const Location at = locate(menu, item, flags);
+    if (at.found != Found::Item) {
+        return kNoMenuItem;
+    }
+    MenuItem& target = itemAt(at.ref);
+    const unsigned former = target.flags & mask;
+    target.flags = (target.flags & ~mask) | (flags & mask);
+    sync(at.ref.menu);
+    return former;
+}
+
 }  // namespace
 
 MenuHandle CreateWindowMenu(QWidget* window) {
@@ -562,27 +576,11 @@ unsigned GetMenuState(MenuHandle menu, unsigned item, unsigned flags) {
 }
 
 unsigned CheckMenuItem(MenuHandle menu, unsigned item, unsigned flags) {
-    const Location at = locate(menu, item, flags);
-    if (at.found != Found::Item) {
-        return kNoMenuItem;
-    }
-    MenuItem& target = itemAt(at.ref);
-    const unsigned former = target.flags & MF_CHECKED;
-    target.flags = (target.flags & ~MF_CHECKED) | (flags & MF_CHECKED);
-    sync(at.ref.menu);
-    return former;
+    return replaceItemFlags(menu, item, flags, MF_CHECKED);
 }
 
 unsigned EnableMenuItem(MenuHandle menu, unsigned item, unsigned flags) {
-    const Location at = locate(menu, item, flags);
-    if (at.found != Found::Item) {
-        return kNoMenuItem;
-    }
-    MenuItem& target = itemAt(at.ref);
-    const unsigned former = target.flags & kGreyFlags;
-    target.flags = (target.flags & ~kGreyFlags) | (flags & kGreyFlags);
-    sync(at.ref.menu);
-    return former;
+    return replaceItemFlags(menu, item, flags, kGreyFlags);
 }
 
 bool DrawMenuBar(QWidget* window) {

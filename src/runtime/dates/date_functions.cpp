@@ -421,6 +421,73 @@ std::string joinPictureTexts(std::string_view picture, const std::string& datePa
     return picture == "yy-mm-dd-hh.nn.ss" ? datePart + timePart : datePart + " " + timePart;
 }
 
+// The numbers a date picture's fields read from the text; none for a field the picture lacks.
+struct PictureFields {
+    std::optional<std::int64_t> day;
+    std::optional<std::int64_t> month;
+    std::optional<std::int64_t> year;
+    std::optional<std::int64_t> hour;
+    std::optional<std::int64_t> minute;
+    std::optional<std::int64_t> second;
+};
+
+// Reads each field of picture `p` (separators removed) at its place in the padded text `t`.
+PictureFields readPictureFields(const std::u32string& t, const std::u32string& p,
+                                bool hasLongYear) {
+    const auto field = [&](std::u32string_view token) -> std::optional<std::int64_t> {
+        const std::size_t at = p.find(token);
+        if (at == std::u32string::npos) {
+            return std::nullopt;
+        }
+        return leadingNumber(slice(t, at, token.size()));
+    };
+    return {field(U"DD"), field(U"MM"), hasLongYear ? field(U"YYYY") : field(U"YY"),
+            field(U"HH"), field(U"NN"), field(U"SS")};
+}
+
+// The day number of the date the fields give (a two-digit year 0-39 in the 2000s, 40-99 in
+// the 1900s, or `defaultDate`'s century when the day and month are its own); none when the
+// date is not a valid one.
+std::optional<std::int64_t> dayOfFields(const PictureFields& fields, bool hasLongYear,
+                                        DateTime defaultDate) {
+    std::int64_t fullYear = *fields.year;
+    if (fullYear >= 0 && fullYear <= 39) {
+        fullYear += 2000;
+    } else if (fullYear >= 40 && fullYear <= 99) {
+        fullYear += 1900;
+    }
+    if (fullYear < kFirstYear || fullYear > kLastYear ||
+        !isValidCivilDate(static_cast<int>(fullYear), static_cast<int>(*fields.month),
+                          static_cast<int>(*fields.day))) {
+        return std::nullopt;
+    }
+    if (!defaultDate.isEmpty() && !hasLongYear) {
+        const CivilDateTime g = splitDateTime(defaultDate);
+        if (g.day == *fields.day && g.month == *fields.month && g.year % 100 == fullYear % 100) {
+            fullYear = g.year;
+        }
+    }
+    return daysFromCivil(static_cast<int>(fullYear), static_cast<int>(*fields.month),
+                         static_cast<int>(*fields.day));
+}
+
+// The fraction of the day the hour, minutes and seconds give, a "P" in the text `t` adding
+// twelve hours before noon and an "A" making 12 midnight; none when a field is out of range.
+std::optional<double> timeOfFields(const PictureFields& fields, const std::u32string& t) {
+    std::int64_t h = *fields.hour;
+    const std::int64_t n = fields.minute.value_or(0);
+    const std::int64_t s = fields.second.value_or(0);
+    if (h >= 24 || n >= 60 || s >= 60) {
+        return std::nullopt;
+    }
+    if (h < 12 && t.find(U'P') != std::u32string::npos) {
+        h += 12;
+    } else if (h == 12 && t.find(U'A') != std::u32string::npos) {
+        h = 0;
+    }
+    return static_cast<double>(h * 3600 + n * 60 + s) / kSecondsPerDay;
+}
+
 }  // namespace
 
 std::string TimePictureOf(std::string_view text) {
@@ -455,64 +522,26 @@ DateTime ParseDateWithPicture(std::string_view text, std::string_view picture, D
         errorFlag = -1;
         return DateTime::empty();
     }
-    const auto field = [&](std::u32string_view token) -> std::optional<std::int64_t> {
-        const std::size_t at = p.find(token);
-        if (at == std::u32string::npos) {
-            return std::nullopt;
-        }
-        return leadingNumber(slice(t, at, token.size()));
-    };
-    const std::optional<std::int64_t> day = field(U"DD");
-    const std::optional<std::int64_t> month = field(U"MM");
-    const std::optional<std::int64_t> year = hasLongYear ? field(U"YYYY") : field(U"YY");
-    const std::optional<std::int64_t> hour = field(U"HH");
-    const std::optional<std::int64_t> minute = field(U"NN");
-    const std::optional<std::int64_t> second = field(U"SS");
+    const PictureFields fields = readPictureFields(t, p, hasLongYear);
 
     std::int64_t dateDay = kEmptyDay;
-    const bool hasDate = day && month && year;
+    const bool hasDate = fields.day && fields.month && fields.year;
     if (hasDate) {
-        std::int64_t fullYear = *year;
-        if (fullYear >= 0 && fullYear <= 39) {
-            fullYear += 2000;
-        } else if (fullYear >= 40 && fullYear <= 99) {
-            fullYear += 1900;
-        }
-        if (fullYear < kFirstYear || fullYear > kLastYear ||
-            !isValidCivilDate(static_cast<int>(fullYear), static_cast<int>(*month),
-                              static_cast<int>(*day))) {
+        const std::optional<std::int64_t> day = dayOfFields(fields, hasLongYear, defaultDate);
+        if (!day) {
             errorFlag = -1;
             return DateTime::empty();
         }
-        if (!defaultDate.isEmpty() && !hasLongYear) {
-            const CivilDateTime g = splitDateTime(defaultDate);
-            if (g.day == *day && g.month == *month && g.year % 100 == fullYear % 100) {
-                fullYear = g.year;
-            }
-        }
-        dateDay = daysFromCivil(static_cast<int>(fullYear), static_cast<int>(*month),
-                                static_cast<int>(*day));
+        dateDay = *day;
         errorFlag = 0;
     }
-
     double timeOfDay = 0.0;
-    if (hour) {
-        std::int64_t h = *hour;
-        const std::int64_t n = minute.value_or(0);
-        const std::int64_t s = second.value_or(0);
-        if (h < 24 && n < 60 && s < 60) {
-            if (h < 12 && t.find(U'P') != std::u32string::npos) {
-                h += 12;
-            } else if (h == 12 && t.find(U'A') != std::u32string::npos) {
-                h = 0;
-            }
-            timeOfDay = static_cast<double>(h * 3600 + n * 60 + s) / kSecondsPerDay;
-            errorFlag = 0;
-        } else {
-            errorFlag = -1;
-        }
+    if (fields.hour) {
+        const std::optional<double> time = timeOfFields(fields, t);
+        timeOfDay = time.value_or(0.0);
+        errorFlag = time ? 0 : -1;
     }
-    if (!hasDate && !hour) {
+    if (!hasDate && !fields.hour) {
         return DateTime::empty();
     }
     if (errorFlag != 0) {

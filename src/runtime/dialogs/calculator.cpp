@@ -80,10 +80,27 @@ void Calc::buildWindow() {
     setFixedSize(pixels(3315), pixels(3975));
 
     auto* outer = new QVBoxLayout(this);
+    outer->addWidget(buildResultFrame());
+    outer->addWidget(buildOperatorFrame());
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(buildDigitFrame(), 3);
+    lower->addWidget(buildMacroFrame(), 2);
+    outer->addLayout(lower);
+    outer->addLayout(buildBottomRow());
+}
 
-    auto* resultFrame = new QGroupBox(this);
-    auto* resultLayout = new QHBoxLayout(resultFrame);
-    m_result = new QLabel(resultFrame);
+QPushButton* Calc::makeButton(QWidget* owner, const QString& caption, const char* name) {
+    auto* button = new QPushButton(caption, owner);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->installEventFilter(this);
+    return button;
+}
+
+QWidget* Calc::buildResultFrame() {
+    auto* frame = new QGroupBox(this);
+    auto* layout = new QHBoxLayout(frame);
+    m_result = new QLabel(frame);
     m_result->setObjectName("Result");
     m_result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_result->setAutoFillBackground(true);
@@ -96,61 +113,59 @@ void Calc::buildWindow() {
     m_result->setFont(font);
     m_result->setFrameShape(QFrame::Panel);
     m_result->setFrameShadow(QFrame::Sunken);
-    resultLayout->addWidget(m_result);
-    outer->addWidget(resultFrame);
+    layout->addWidget(m_result);
+    return frame;
+}
 
-    auto makeButton = [this](QWidget* owner, const QString& caption, const char* name) {
-        auto* button = new QPushButton(caption, owner);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        button->installEventFilter(this);
-        return button;
-    };
-
-    auto* operatorFrame = new QGroupBox(this);
-    auto* operatorLayout = new QHBoxLayout(operatorFrame);
-    const char* operatorCaptions[] = {"+", "-", "*", "/", "%"};
+QWidget* Calc::buildOperatorFrame() {
+    auto* frame = new QGroupBox(this);
+    auto* layout = new QHBoxLayout(frame);
+    const char* captions[] = {"+", "-", "*", "/", "%"};
     for (int i = 0; i < 5; ++i) {
-        m_operators[i] = makeButton(operatorFrame, operatorCaptions[i], "Operator");
-        operatorLayout->addWidget(m_operators[i]);
+        m_operators[i] = makeButton(frame, captions[i], "Operator");
+        layout->addWidget(m_operators[i]);
         connect(m_operators[i], &QPushButton::clicked, this,
                 [this, i] { buttonClicked(false, &Calc::operatorAction, i); });
     }
-    outer->addWidget(operatorFrame);
+    return frame;
+}
 
-    auto* lower = new QHBoxLayout;
-    auto* digitFrame = new QGroupBox(this);
-    auto* digitLayout = new QGridLayout(digitFrame);
+QWidget* Calc::buildDigitFrame() {
+    auto* frame = new QGroupBox(this);
+    auto* layout = new QGridLayout(frame);
     for (int i = 0; i <= 10; ++i) {
-        m_digits[i] = makeButton(digitFrame, i == 10 ? QString("00") : QString::number(i), "Digit");
+        m_digits[i] = makeButton(frame, i == 10 ? QString("00") : QString::number(i), "Digit");
         connect(m_digits[i], &QPushButton::clicked, this,
                 [this, i] { buttonClicked(true, &Calc::digitAction, i); });
     }
     for (int digit = 1; digit <= 9; ++digit) {
-        digitLayout->addWidget(m_digits[digit], 2 - (digit - 1) / 3, (digit - 1) % 3);
+        layout->addWidget(m_digits[digit], 2 - (digit - 1) / 3, (digit - 1) % 3);
     }
-    m_point = makeButton(digitFrame, ".", "Point");
+    m_point = makeButton(frame, ".", "Point");
     connect(m_point, &QPushButton::clicked, this,
             [this] { buttonClicked(false, &Calc::pointAction, 0); });
-    digitLayout->addWidget(m_digits[0], 3, 0);
-    digitLayout->addWidget(m_digits[10], 3, 1);
-    digitLayout->addWidget(m_point, 3, 2);
-    lower->addWidget(digitFrame, 3);
+    layout->addWidget(m_digits[0], 3, 0);
+    layout->addWidget(m_digits[10], 3, 1);
+    layout->addWidget(m_point, 3, 2);
+    return frame;
+}
 
-    auto* functionFrame = new QGroupBox(this);
-    auto* functionLayout = new QGridLayout(functionFrame);
-    const char* macroCaptions[] = {"C", "CE", "(", ")", "M", "MR", "+/-", "="};
+QWidget* Calc::buildMacroFrame() {
+    auto* frame = new QGroupBox(this);
+    auto* layout = new QGridLayout(frame);
+    const char* captions[] = {"C", "CE", "(", ")", "M", "MR", "+/-", "="};
     for (int i = 0; i < 8; ++i) {
-        m_macros[i] = makeButton(functionFrame, macroCaptions[i], "Macros");
-        functionLayout->addWidget(m_macros[i], i / 2, i % 2);
+        m_macros[i] = makeButton(frame, captions[i], "Macros");
+        layout->addWidget(m_macros[i], i / 2, i % 2);
         connect(m_macros[i], &QPushButton::clicked, this,
                 [this, i] { buttonClicked(true, &Calc::macroAction, i); });
     }
     m_macros[kMacroMemory]->setToolTip("Memory");
     m_macros[kMacroMemoryRecall]->setToolTip("Memory Reset");
-    lower->addWidget(functionFrame, 2);
-    outer->addLayout(lower);
+    return frame;
+}
 
+QLayout* Calc::buildBottomRow() {
     auto* bottom = new QHBoxLayout;
     m_cancel = makeButton(this, "OFF", "Cancel");
     m_select = makeButton(this, "&Select", "Select");
@@ -162,7 +177,7 @@ void Calc::buildWindow() {
             [this] { buttonClicked(false, &Calc::selectAction, 0); });
     bottom->addWidget(m_cancel);
     bottom->addWidget(m_select);
-    outer->addLayout(bottom);
+    return bottom;
 }
 
 void Calc::resetState(double memory) {
@@ -238,26 +253,10 @@ void Calc::percent() {
 }
 
 void Calc::typeKey(char key) {
-    const bool fresh = m_entryState == kOperatorEntered || m_entryState == kDisplayReset ||
-                       m_entryState == kShowingResult;
-    const std::string text = display();
     switch (key) {
-        case kBackspace: {
-            if (m_entryState < kTypingInteger) {
-                return;
-            }
-            if (!text.empty() && text.back() == '.') {
-                m_entryState = kTypingInteger;
-            }
-            const std::string shorter = text.substr(0, text.empty() ? 0 : text.size() - 1);
-            if (shorter.empty() || shorter == "0") {
-                setDisplay("0");
-                m_entryState = kDisplayReset;
-            } else {
-                setDisplay(shorter);
-            }
+        case kBackspace:
+            eraseLastCharacter();
             return;
-        }
         case kEnter:
             m_armed = true;
             macroPressed(kMacroEquals);
@@ -265,19 +264,6 @@ void Calc::typeKey(char key) {
         case kEscape:
             m_armed = true;
             macroPressed(kMacroClear);
-            return;
-        case '0':
-            if (fresh) {
-                setDisplay("0");
-                m_entryState = kDisplayReset;
-            } else {
-                setDisplay(text + "0");
-            }
-            return;
-        case ':':
-            if (m_entryState == kTypingInteger || m_entryState == kTypingDecimals) {
-                setDisplay(text + "00");
-            }
             return;
         case '+':
             operatorPressed(kAdd);
@@ -295,24 +281,66 @@ void Calc::typeKey(char key) {
             percent();
             return;
         case '.':
-            // After a result a point starts a new number, as a digit would.
-            if (fresh) {
-                setDisplay("0.");
-            } else if (m_entryState == kTypingInteger) {
-                setDisplay(text + ".");
-            }
-            m_entryState = kTypingDecimals;
+            typePoint();
             return;
         default:
-            if (key >= '1' && key <= '9') {
-                if (fresh) {
-                    setDisplay(std::string(1, key));
-                    m_entryState = kTypingInteger;
-                } else {
-                    setDisplay(text + key);
-                }
-            }
+            typeDigits(key);
             return;
+    }
+}
+
+bool Calc::startsNewNumber() const {
+    return m_entryState == kOperatorEntered || m_entryState == kDisplayReset ||
+           m_entryState == kShowingResult;
+}
+
+void Calc::eraseLastCharacter() {
+    if (m_entryState < kTypingInteger) {
+        return;
+    }
+    const std::string text = display();
+    if (!text.empty() && text.back() == '.') {
+        m_entryState = kTypingInteger;
+    }
+    const std::string shorter = text.substr(0, text.empty() ? 0 : text.size() - 1);
+    if (shorter.empty() || shorter == "0") {
+        setDisplay("0");
+        m_entryState = kDisplayReset;
+    } else {
+        setDisplay(shorter);
+    }
+}
+
+void Calc::typePoint() {
+    // After a result a point starts a new number, as a digit would.
+    if (startsNewNumber()) {
+        setDisplay("0.");
+    } else if (m_entryState == kTypingInteger) {
+        setDisplay(display() + ".");
+    }
+    m_entryState = kTypingDecimals;
+}
+
+void Calc::typeDigits(char key) {
+    const std::string text = display();
+    if (key == '0') {
+        if (startsNewNumber()) {
+            setDisplay("0");
+            m_entryState = kDisplayReset;
+        } else {
+            setDisplay(text + "0");
+        }
+    } else if (key == ':') {
+        if (m_entryState == kTypingInteger || m_entryState == kTypingDecimals) {
+            setDisplay(text + "00");
+        }
+    } else if (key >= '1' && key <= '9') {
+        if (startsNewNumber()) {
+            setDisplay(std::string(1, key));
+            m_entryState = kTypingInteger;
+        } else {
+            setDisplay(text + key);
+        }
     }
 }
 

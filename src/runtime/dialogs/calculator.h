@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QLayout;
 class QPushButton;
 
 namespace vx::runtime {
@@ -84,12 +85,24 @@ protected:
 
 private:
     void buildWindow();
+    QPushButton* makeButton(QWidget* owner, const QString& caption, const char* name);
+    QWidget* buildResultFrame();
+    QWidget* buildOperatorFrame();
+    QWidget* buildDigitFrame();
+    QWidget* buildMacroFrame();
+    QLayout* buildBottomRow();
     void resetState(double memory);
     void setDisplay(const std::string& text);
     double displayNumber() const;
     void evaluate();
     void operatorPressed(std::int16_t code);
     void percent();
+    // True when the next digit or point starts a new number instead of extending the display.
+    bool startsNewNumber() const;
+    // The keys of typeKey: Backspace, ".", and "0" to "9" with ":" for "00".
+    void eraseLastCharacter();
+    void typePoint();
+    void typeDigits(char key);
     void macroPressed(int index);
     void finish(bool cancelled);
     // Runs `action` when the click came with the mouse; else performs "=". Digit and function

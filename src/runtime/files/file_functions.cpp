@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 std::string g_pictureFolder;
 
-// The folder part of a path with its trailing separator, or for "C:name" the drive's root, where
-// the look-up reads it; "" when it has neither.
+}  // namespace
+
 std::string folderOf(std::string_view path) {
     const std::size_t sep = path.find_last_of("\\/");
     if (sep == std::string_view::npos) {
@@ -30,8 +30,6 @@ std::string folderOf(std::string_view path) {
     }
     return std::string(path.substr(0, sep + 1));
 }
-
-}  // namespace
 
 std::int16_t FileExists(std::string_view path) {
     return FindFile(path).empty() ? 0 : 1;

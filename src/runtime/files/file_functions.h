@@ -1,6 +1,7 @@
-// Small file functions of the standard library: existence tests, finding and deleting files by
-// pattern, reading a file as text, saving a text to a new temporary file, and the path of a
-// picture in the graphics folder. None of them throws; a failed look-up answers 0, false or "".
+// Small file functions of the standard library: the folder part of a path, existence tests,
+// finding and deleting files by pattern, reading a file as text, saving a text to a new
+// temporary file, and the path of a picture in the graphics folder. None of them throws; a
+// failed look-up answers 0, false or "".
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,10 @@
 #include <string_view>
 
 namespace vx::runtime {
+
+// The folder part of a path with its trailing separator ("\" or "/"), or for "C:name" the
+// drive's root, where a look-up reads it; "" when it has neither.
+std::string folderOf(std::string_view path);
 
 // 1 when at least one normal file (not a folder, hidden or system entry) matches `path`, "*"
 // and "?" allowed in its last part; 0 otherwise and when the look-up fails.

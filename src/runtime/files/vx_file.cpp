@@ -10,6 +10,7 @@
 
 #include "platform/os/file_lookup.h"
 #include "platform/os/windows_path.h"
+#include "runtime/files/file_functions.h"
 #include "runtime/files/temp_file_name.h"
 #include "runtime/numbers/random.h"
 #include "runtime/text/text_util.h"
@@ -22,17 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr int kTemporaryNameDraws = 51;
 constexpr int kFileAccessError = 75;
-
-// The folder part of a path with its trailing separator, or for "C:name" the drive's root, where
-// the look-up reads it; "" when it has neither.
-std::string folderOf(std::string_view path) {
-    const std::size_t sep = path.find_last_of("\\/");
-    if (sep == std::string_view::npos) {
-        return path.size() >= 2 && path[1] == ':' ? std::string(path.substr(0, 2)) + "\\"
-                                                  : std::string();
-    }
-    return std::string(path.substr(0, sep + 1));
-}
 
 VxError fileAccessError(std::string_view path, const std::string& reason) {
     return VxError(kFileAccessError,

@@ -317,14 +317,11 @@ long long decimalPlaces(std::string_view section) {
                          isPlaceholder);
 }
 
-// A non-negative number, already rounded to the section's decimals, laid out by one picture
-// section with "," as decimal separator and "." between thousands.
-std::string applySection(std::string_view section, const Decimal& number) {
-    const std::size_t point = std::min(section.find('.'), section.size());
-    const std::string_view integerPart = section.substr(0, point);
-    const std::string_view fractionPart =
-        point < section.size() ? section.substr(point + 1) : std::string_view();
-
+// The integer digits `digits` laid out by the integer part of a picture section: each "0" or
+// "#" takes a digit from the right ("0" shows a missing one as 0), the first placeholder also
+// takes the digits left over, a "," between placeholders groups thousands with ".", and any
+// other character stands as it is.
+std::string integerSectionText(std::string_view integerPart, const std::string& digits) {
     const std::size_t firstPlaceholder = integerPart.find_first_of("0#");
     const std::size_t lastPlaceholder = integerPart.find_last_of("0#");
     const auto isGroupingComma = [&](std::size_t i) {
@@ -338,7 +335,6 @@ std::string applySection(std::string_view section, const Decimal& number) {
     const auto placeholders = static_cast<std::size_t>(
         std::count_if(integerPart.begin(), integerPart.end(), isPlaceholder));
 
-    const std::string digits = integerDigits(number);
     std::string out;
     // `position` counts from the units digit (0) leftwards.
     const auto emitDigit = [&](char digit, std::size_t position) {
@@ -375,7 +371,14 @@ std::string applySection(std::string_view section, const Decimal& number) {
     if (placeholders == 0) {
         emitExtraDigits(0);
     }
+    return out;
+}
 
+// The fraction of `number` laid out by the fraction part of a picture section: each "0" or "#"
+// takes the next decimal ("0" shows a missing one as 0), any other character stands as it is.
+// The "," comes first when the section has a point and at least one decimal shows.
+std::string fractionSectionText(std::string_view fractionPart, bool hasPoint,
+                                const Decimal& number) {
     const long long significant = fractionLength(number);
     long long written = 0;
     long long index = 0;
@@ -385,9 +388,7 @@ std::string applySection(std::string_view section, const Decimal& number) {
             ++index;
         }
     }
-    if (point < section.size() && written > 0) {
-        out += ',';
-    }
+    std::string out = hasPoint && written > 0 ? "," : "";
     index = 0;
     for (char c : fractionPart) {
         if (isPlaceholder(c)) {
@@ -402,6 +403,16 @@ std::string applySection(std::string_view section, const Decimal& number) {
         }
     }
     return out;
+}
+
+// A non-negative number, already rounded to the section's decimals, laid out by one picture
+// section with "," as decimal separator and "." between thousands.
+std::string applySection(std::string_view section, const Decimal& number) {
+    const std::size_t point = std::min(section.find('.'), section.size());
+    const bool hasPoint = point < section.size();
+    return integerSectionText(section.substr(0, point), integerDigits(number)) +
+           fractionSectionText(hasPoint ? section.substr(point + 1) : std::string_view(), hasPoint,
+                               number);
 }
 
 std::optional<double> leadingNumber(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -159,6 +160,7 @@ public:
     int savRuns = 0;
     int refreshes = 0;
     int enters = 0;
+    std::function<void()> duringEnter;  // runs inside the Enter handler
     int copyBacks = 0;
 
 protected:
@@ -184,7 +186,11 @@ protected:
             closedInRefresh = closeWindow();
         }
     }
-    void enterEvent() override { ++enters; }
+    void enterEvent() override {
+        ++enters;
+        if (duringEnter)
+            duringEnter();
+    }
     void copyResultsOut() override { ++copyBacks; }
 
 private:
@@ -498,6 +504,30 @@ TEST_F(WorkWindowTest, RightButtonOnANumericFieldOpensTheCalculator) {
     EXPECT_FALSE(window.popupBusy());
     EXPECT_EQ(window.currentField(), 1);  // what is typed next is still read
     window.closeWindow();
+}
+
+TEST_F(WorkWindowTest, ButtonsActOnlyWhenNoOtherEventIsBeingHandled) {
+    TestWindow window;
+    window.VXObjDsp();
+    window.enter->click();
+    EXPECT_EQ(window.enters, 1);
+
+    // Clicks that arrive while the Enter handler runs are ignored.
+    window.duringEnter = [&] {
+        window.enter->click();
+        window.cancel->click();
+    };
+    window.enter->click();
+    EXPECT_EQ(window.enters, 2);
+    EXPECT_TRUE(window.isLoaded());
+
+    window.duringEnter = nullptr;
+    window.enter->setEnabled(false);
+    window.enter->click();
+    EXPECT_EQ(window.enters, 2);
+
+    window.cancel->click();
+    EXPECT_FALSE(window.isLoaded());
 }
 
 }  // namespace

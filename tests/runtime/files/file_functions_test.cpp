@@ -27,6 +27,24 @@ private:
     std::string m_saved;
 };
 
+TEST(FileFunctions, FolderOfKeepsTheSeparatorOrTheDriveRoot) {
+    struct Case {
+        const char* path;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"C:\\data\\file.txt", "C:\\data\\"},
+        {"/tmp/a/b.txt", "/tmp/a/"},
+        {"a\\b/c", "a\\b/"},
+        {"C:file.txt", "C:\\"},
+        {"file.txt", ""},
+        {"", ""},
+        {"C:\\", "C:\\"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(folderOf(c.path), c.folder) << c.path;
+}
+
 TEST(FileFunctions, FileExistsCountsOnlyNormalFiles) {
     test::ScopedDrives drives;
     drives.write("ventrixa/RUVUDODA.cfg", "x");

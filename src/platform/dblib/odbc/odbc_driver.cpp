@@ -32,6 +32,7 @@
 #include <sqlext.h>
 
 #include "platform/dblib/ascii_case.h"
+#include "platform/dblib/bulk_rows.h"
 #include "platform/dblib/drivers.h"
 #include "platform/dblib/sql_state.h"
 #include "platform/os/text_encoding.h"
@@ -802,25 +803,15 @@ public:
         WideText sql = toWide("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")");
         check(SQLPrepareW(statement.get(), sql.data(), static_cast<SQLINTEGER>(sql.size())));
         std::vector<ParamBuffer> buffers(columns.size());
-        std::vector<ParamValue> values;
         long rows = 0;
-        for (;;) {
-            values.assign(columns.size(), std::monostate{});
-            if (!nextRow(values))
-                break;
-            if (values.size() != columns.size()) {
-                throw DbFailure(native::kGeneric,
-                                "a bulk row has " + std::to_string(values.size()) + " values for " +
-                                    std::to_string(columns.size()) + " columns",
-                                "ODBC");
-            }
+        forEachBulkRow(columns.size(), nextRow, "ODBC", [&](const std::vector<ParamValue>& values) {
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 check(bindBulkValue(statement.get(), i, values[i], buffers[i]));
             }
             check(SQLExecute(statement.get()));
             if (++rows % kBulkCommitRows == 0)
                 commit();
-        }
+        });
         commit();
     }
 

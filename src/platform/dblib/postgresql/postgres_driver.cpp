@@ -13,6 +13,7 @@
 
 #include <libpq-fe.h>
 
+#include "platform/dblib/bulk_rows.h"
 #include "platform/dblib/drivers.h"
 #include "platform/dblib/sql_state.h"
 
@@ -599,21 +600,7 @@ void Connection::bulkInsert(const std::string& table, const std::vector<std::str
         buffer.clear();
     };
     try {
-        // Each row starts as NULLs, so the caller may fill it by index or build it anew.
-        std::vector<ParamValue> row;
-        std::size_t rowNumber = 0;
-        for (;;) {
-            row.assign(columns.size(), std::monostate{});
-            if (!nextRow(row))
-                break;
-            ++rowNumber;
-            if (row.size() != columns.size()) {
-                throw DbFailure(native::kGeneric,
-                                "Row " + std::to_string(rowNumber) + " has " +
-                                    std::to_string(row.size()) + " values for " +
-                                    std::to_string(columns.size()) + " columns.",
-                                "libpq");
-            }
+        forEachBulkRow(columns.size(), nextRow, "libpq", [&](const std::vector<ParamValue>& row) {
             for (std::size_t i = 0; i < row.size(); ++i) {
                 if (i > 0)
                     buffer += '\t';
@@ -622,7 +609,7 @@ void Connection::bulkInsert(const std::string& table, const std::vector<std::str
             buffer += '\n';
             if (buffer.size() >= kCopyChunk)
                 send();
-        }
+        });
         if (!buffer.empty())
             send();
     } catch (...) {

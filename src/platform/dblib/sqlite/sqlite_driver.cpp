@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/dblib/bulk_rows.h"
 #include "platform/os/windows_path.h"
 
 namespace vx::platform::dblib {
@@ -609,18 +610,8 @@ public:
                                                     names + ") VALUES (" + marks + ")");
         const std::vector<ParamSpec> untyped;  // texts are stored as given
         atomically("vx_bulk", [&](bool& began) {
-            std::vector<ParamValue> values;
             int rowsInBatch = 0;
-            for (;;) {
-                values.assign(columns.size(), std::monostate{});
-                if (!nextRow(values))
-                    break;
-                if (values.size() != columns.size()) {
-                    throw DbFailure(native::kGeneric,
-                                    "a row has " + std::to_string(values.size()) + " values for " +
-                                        std::to_string(columns.size()) + " columns",
-                                    "SQLite " + std::to_string(SQLITE_RANGE));
-                }
+            const auto insertRow = [&](const std::vector<ParamValue>& values) {
                 bindValues(db, insert.get(), untyped, values);
                 runToEnd(db, insert.get());
                 if (++rowsInBatch == kBulkRowsPerCommit) {
@@ -628,7 +619,9 @@ public:
                     began = true;
                     rowsInBatch = 0;
                 }
-            }
+            };
+            forEachBulkRow(columns.size(), nextRow, "SQLite " + std::to_string(SQLITE_RANGE),
+                           insertRow);
         });
         m_session->commit();
     }

@@ -1,12 +1,12 @@
-// The batch duplication and the storing of the access code.
-#include "app/duplicate_command.h"
+// The batch duplication: its options, its progress on standard error and its summary.
+#include "app/commands/duplicate_command.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 
 #include <QCoreApplication>
@@ -29,11 +29,18 @@ namespace {
 namespace db = platform::dblib;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kExitDone = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+constexpr const char* kName = "duplicate";
 
-constexpr const char* kPrefix = "utilestduplica: ";
+struct Options {
+    const QCommandLineOption origin{"origin", "Origin establishment, 1 to 99.", "N"};
+    const QCommandLineOption dest{"dest", "Destination establishment, 1 to 99.", "N"};
+    const QCommandLineOption depot{"depot", "Destination depot, 0 (meaning 1) to 999999.", "N"};
+};
+
+const Options& options() {
+    static const Options instance;
+    return instance;
+}
 
 // The count of the catalogue for the progress bar: a statement of this command's own.
 constexpr const char* kCountProgram = "UTILESTDUPLICA";
@@ -221,36 +228,29 @@ private:
 // Asks for the access code and answers the exit code that refuses the run, or -1 to go on.
 int refuseWithoutAccessCode() {
     if (!data::accessCodeIsSet()) {
-        std::cerr << kPrefix
-                  << "no access code is set; an administrator sets it with "
-                     "'utilestduplica set-access-code'\n";
-        return kExitFailure;
+        return failure(kName,
+                       "no access code is set; an administrator sets it with "
+                       "'utilestduplica set-access-code'");
     }
     std::string code;
     if (!readSecret("Código de acesso: ", code) || !data::checkAccessCode(code)) {
-        std::cerr << kPrefix << "Senha inválida\n";
-        return kExitFailure;
+        return failure(kName, "Senha inválida");
     }
     return -1;
 }
 
-}  // namespace
+void printSummary(double seconds, std::uint64_t statements) {
+    const stock::DuplicationCounters& counters = stock::lastDuplicationCounters();
+    std::cout << "Document number:  " << counters.documentNumber.toString() << '\n'
+              << "Products read:    " << counters.productsRead << '\n'
+              << "Products written: " << counters.productsWritten << '\n'
+              << "Total quantity:   " << counters.quantityWritten.toString() << '\n'
+              << "Time:             " << secondsText(seconds) << '\n'
+              << "Statements sent:  " << statements << '\n';
+}
 
-int runDuplicate(const QCommandLineParser& parser, const DuplicateOptions& options) {
-    std::int32_t origin = 0;
-    std::int32_t destination = 0;
-    std::int32_t depot = 0;
-    if (!parser.isSet(options.origin) || !parseCode(parser.value(options.origin), 2, origin) ||
-        !parser.isSet(options.dest) || !parseCode(parser.value(options.dest), 2, destination)) {
-        std::cerr << kPrefix
-                  << "duplicate needs --origin N and --dest N, establishments from 0 to 99\n";
-        return kExitUsage;
-    }
-    if (!parser.isSet(options.depot) || !parseCode(parser.value(options.depot), 6, depot)) {
-        std::cerr << kPrefix << "duplicate needs --depot N, a depot from 0 to 999999\n";
-        return kExitUsage;
-    }
-
+// Runs the duplication with the batch front end installed; answers the exit code.
+int duplicate(std::int32_t origin, std::int32_t destination, std::int32_t depot) {
     FrontEnd frontEnd(errorIsTerminal());
     try {
         if (const int refused = refuseWithoutAccessCode(); refused >= 0)
@@ -274,48 +274,41 @@ int runDuplicate(const QCommandLineParser& parser, const DuplicateOptions& optio
         data::DbEnd();
         if (!known)
             return kExitFailure;
-
-        const stock::DuplicationCounters& counters = stock::lastDuplicationCounters();
-        std::cout << "Document number:  " << counters.documentNumber.toString() << '\n'
-                  << "Products read:    " << counters.productsRead << '\n'
-                  << "Products written: " << counters.productsWritten << '\n'
-                  << "Total quantity:   " << counters.quantityWritten.toString() << '\n'
-                  << "Time:             " << secondsText(elapsed) << '\n'
-                  << "Statements sent:  " << statements << '\n';
+        printSummary(elapsed, statements);
         return kExitDone;
     } catch (const runtime::VxError& error) {
         frontEnd.display().breakLine();
-        std::cerr << kPrefix << "error " << error.number() << ": " << error.what() << '\n';
+        return failure(kName, "error " + std::to_string(error.number()) + ": " + error.what());
     } catch (const std::exception& error) {
         frontEnd.display().breakLine();
-        std::cerr << kPrefix << error.what() << '\n';
+        return failure(kName, error.what());
     }
-    return kExitFailure;
 }
 
-int runSetAccessCode() {
-    std::string code;
-    std::string repeatedCode;
-    if (!readSecret("Novo código de acesso: ", code) ||
-        !readSecret("Repita o código: ", repeatedCode)) {
-        std::cerr << kPrefix << "the access code was not given twice; nothing stored\n";
-        return kExitFailure;
+int run(const QCommandLineParser& parser) {
+    const Options& option = options();
+    std::int32_t origin = 0;
+    std::int32_t destination = 0;
+    std::int32_t depot = 0;
+    if (!parser.isSet(option.origin) || !parseCode(parser.value(option.origin), 2, origin) ||
+        !parser.isSet(option.dest) || !parseCode(parser.value(option.dest), 2, destination)) {
+        return usageError(kName, "needs --origin N and --dest N, establishments from 0 to 99");
     }
-    if (code != repeatedCode) {
-        std::cerr << kPrefix << "the two codes differ; nothing stored\n";
-        return kExitFailure;
+    if (!parser.isSet(option.depot) || !parseCode(parser.value(option.depot), 6, depot)) {
+        return usageError(kName, "needs --depot N, a depot from 0 to 999999");
     }
-    try {
-        data::setAccessCode(code);
-    } catch (const std::invalid_argument& error) {
-        std::cerr << kPrefix << error.what() << '\n';
-        return kExitUsage;
-    } catch (const std::exception& error) {
-        std::cerr << kPrefix << error.what() << '\n';
-        return kExitFailure;
-    }
-    std::cout << "Access code stored.\n";
-    return kExitDone;
+    return duplicate(origin, destination, depot);
+}
+
+}  // namespace
+
+const Command& duplicateCommand() {
+    static const Command command{kName,
+                                 "Copy the origin's stock into a depot of the destination.",
+                                 "--origin N --dest N --depot N",
+                                 {options().origin, options().dest, options().depot},
+                                 run};
+    return command;
 }
 
 }  // namespace vx::app
