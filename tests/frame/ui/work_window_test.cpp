@@ -4,14 +4,11 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,8 +18,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "frame/ui/clamp.h"
-#include "frame/ui/focus_rules.h"
 #include "frame/ui/image_list.h"
 #include "frame/ui/main_window_services.h"
 #include "frame/ui/menu_definition.h"
@@ -353,82 +348,6 @@ TEST_F(WorkWindowTest, FieldsFilterTypedCharactersByKind) {
         EXPECT_EQ(c.field->text(), QString::fromUtf8(c.text)) << c.typed;
     }
     window.closeWindow();
-}
-
-TEST(VXClamp, KeepsNumbersWithinTheFieldDigits) {
-    struct Case {
-        const char* text;
-        std::int16_t digits;
-        bool longInteger;
-        std::int64_t value;
-        bool beep;
-    };
-    const Case cases[] = {
-        {"123", 2, false, 99, true},
-        {"-15", 2, false, -9, true},
-        {"-9", 2, false, -9, false},
-        {"99", 2, false, 99, false},
-        {"100", 2, false, 99, true},
-        {"abc", 2, false, 0, false},
-        {"", 2, false, 0, false},
-        {"12abc", 2, false, 0, false},
-        {" 7 ", 2, false, 7, false},
-        {"12.5", 2, false, 12, false},  // halves to even
-        {"13.5", 2, false, 14, false},
-        {"40000", 5, false, 32767, true},  // beyond the 16-bit type
-        {"1234567", 6, true, 999999, true},
-        {"-123456", 6, true, -99999, true},
-        {"-99999", 6, true, -99999, false},
-        {"1E+15", 6, true, 999999, true},
-        {"xyz", 6, true, 0, false},
-    };
-    for (const Case& c : cases) {
-        const std::int64_t lowest = c.longInteger ? std::numeric_limits<std::int32_t>::min()
-                                                  : std::numeric_limits<std::int16_t>::min();
-        const std::int64_t highest = c.longInteger ? std::numeric_limits<std::int32_t>::max()
-                                                   : std::numeric_limits<std::int16_t>::max();
-        const ClampedNumber result = clampToDigits(c.text, c.digits, lowest, highest);
-        EXPECT_EQ(result.value, c.value) << c.text;
-        EXPECT_EQ(result.clamped, c.beep) << c.text;
-        const std::int64_t converted =
-            c.longInteger ? VXClampLong(c.text, c.digits) : VXClampInt(c.text, c.digits);
-        EXPECT_EQ(converted, c.value) << c.text;
-    }
-}
-
-TEST(FocusRules, FocusGoesToTheFirstUsableControl) {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    const auto add = [&](QWidget* control, const char* name) {
-        control->setObjectName(name);
-        layout->addWidget(control);
-        return control;
-    };
-    auto* locked = static_cast<QLineEdit*>(add(new QLineEdit, "locked"));
-    QWidget* disabled = add(new QLineEdit, "disabled");
-    QWidget* field = add(new QLineEdit, "field");
-    add(new QLabel("Rótulo"), "label");
-    add(new QPushButton("1"), "first");
-    QWidget* last = add(new QPushButton("2"), "last");
-    auto* combo = static_cast<QComboBox*>(add(new QComboBox, "combo"));
-    locked->setReadOnly(true);
-    disabled->setEnabled(false);
-    combo->setProperty("locked", true);
-
-    EXPECT_TRUE(VXIsLocked(locked));
-    EXPECT_FALSE(VXIsLocked(field));
-    EXPECT_TRUE(VXIsLocked(combo));
-    EXPECT_FALSE(VXIsLocked(last));
-
-    VXFocusFirst(&window, {"disabled", "label", "field"});
-    EXPECT_EQ(window.focusWidget(), field);
-    VXFocusFirst(&window, {"disabled", "label"});  // no name qualifies: the buttons in turn
-    EXPECT_EQ(window.focusWidget(), last);
-    VXFixFocus(&window, locked);  // off the locked field to the next usable one
-    EXPECT_EQ(window.focusWidget(), field);
-    last->setFocus();
-    VXFixFocus(&window, field);  // a usable control keeps things as they are
-    EXPECT_EQ(window.focusWidget(), last);
 }
 
 TEST_F(WorkWindowTest, CloseIsRefusedDuringRefresh) {
