@@ -23,6 +23,7 @@
 #include "runtime/text/string_functions.h"
 #include "runtime/text/text_util.h"
 #include "runtime/vx_error.h"
+#include "support/scalar_through_default.h"
 #include "support/test_databases.h"
 #include "support/test_support.h"
 
@@ -153,22 +154,6 @@ protected:
             texts.push_back(shown.text);
         }
         return texts;
-    }
-
-    // The single text of a one-row query on the default connection, through the library.
-    static std::string scalarThroughDefault(const std::string& id, const std::string& sql) {
-        std::int16_t handle = -1;
-        db::VX_DB_Declare_StmtEx(DbConnection, "TEST", id, "", 2, handle);
-        db::VX_DB_Set_StmtCmdText(handle, sql);
-        db::VX_DB_BindColCharEx(handle, 1, 0, 100, 0);
-        std::string value;
-        std::int32_t indicator = 0;
-        if (db::VX_DB_StmtFetchFirst(handle) != 0) {
-            return "<failed>";
-        }
-        db::VX_DB_GetColStr(handle, 1, value, indicator);
-        db::VX_DB_SetClosable(handle);
-        return value;
     }
 
     test::ScopedDrives m_drives;

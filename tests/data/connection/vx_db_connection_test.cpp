@@ -11,6 +11,7 @@
 #include "data/statements/default_connection.h"
 #include "platform/dblib/data_source.h"
 #include "platform/dblib/vx_db.h"
+#include "support/scalar_through_default.h"
 #include "support/test_databases.h"
 
 namespace vx::data {
@@ -24,24 +25,6 @@ protected:
     ~VXDBConnectionTest() override {
         DbEnd();
         db::clearRegisteredDataSources();
-    }
-
-    // The single text of a one-row query run on the default connection through the library.
-    static std::string scalarThroughDefault(const std::string& id, const std::string& sql) {
-        std::int16_t handle = -1;
-        if (db::VX_DB_StmtIsDef(DbConnection, id, handle) == 0) {
-            db::VX_DB_Declare_StmtEx(DbConnection, "TEST", id, "", 2, handle);
-            db::VX_DB_Set_StmtCmdText(handle, sql);
-            db::VX_DB_BindColCharEx(handle, 1, 0, 100, 0);
-        }
-        std::string value;
-        std::int32_t indicator = 0;
-        if (db::VX_DB_StmtFetchFirst(handle) != 0) {
-            return "<failed>";
-        }
-        db::VX_DB_GetColStr(handle, 1, value, indicator);
-        db::VX_DB_SetClosable(handle);
-        return value;
     }
 
     test::TestDatabase m_default{test::Backend::Sqlite, false};
