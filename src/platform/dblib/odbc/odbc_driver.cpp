@@ -12,7 +12,9 @@
 // Statement-level atomicity on PostgreSQL comes from psqlODBC itself: at its rollback level 2
 // (its default, "Protocol=7.4-2") it sets a savepoint before each statement inside a
 // transaction, batched with the statement or with the release of the previous one, and rolls
-// back to it when the statement fails. SQL Server is statement-atomic by itself.
+// back to it when the statement fails. SQL Server is statement-atomic by itself. A script or a
+// bulk load commits the work before it first, so that its failure takes back only itself (a
+// bulk load keeps the batches it committed).
 #include "platform/dblib/odbc/odbc_driver.h"
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <limits>
 #include <map>
 #include <memory>
@@ -191,6 +194,24 @@ public:
 private:
     SQLSMALLINT m_type;
     SQLHANDLE m_handle = SQL_NULL_HANDLE;
+};
+
+// While it lives, a failure that leaves its scope rolls back the connection's transaction: a
+// script or a bulk load, begun after the work before it was committed, then leaves nothing of
+// itself for a later commit to keep.
+class RollbackOnFailure {
+public:
+    explicit RollbackOnFailure(SQLHDBC dbc) : m_dbc(dbc), m_failures(std::uncaught_exceptions()) {}
+    ~RollbackOnFailure() {
+        if (std::uncaught_exceptions() > m_failures)
+            SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+    }
+    RollbackOnFailure(const RollbackOnFailure&) = delete;
+    RollbackOnFailure& operator=(const RollbackOnFailure&) = delete;
+
+private:
+    SQLHDBC m_dbc;
+    int m_failures;
 };
 
 // One connection of the driver manager.
@@ -760,7 +781,9 @@ public:
     std::string serverDateTime() override {
         std::string sql = "SELECT CONVERT(varchar(19), GETDATE(), 120)";
         if (m_session->dialect == Dialect::PostgreSql) {
-            sql = "SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')";
+            // Not localtimestamp: it stops at the start of the transaction, and transactions
+            // here stay open until the program commits.
+            sql = "SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS')";
         } else if (m_session->dialect == Dialect::Sqlite) {
             sql = "SELECT datetime('now', 'localtime')";
         }
@@ -777,6 +800,8 @@ public:
     }
 
     void executeScript(const std::string& script) override {
+        commit();
+        const RollbackOnFailure unit(m_session->main->get());
         for (const std::string& sql : scriptStatements(script)) {
             m_session->runDirect(*m_session->main, sql);
         }
@@ -802,6 +827,8 @@ public:
         };
         WideText sql = toWide("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")");
         check(SQLPrepareW(statement.get(), sql.data(), static_cast<SQLINTEGER>(sql.size())));
+        commit();
+        const RollbackOnFailure unit(m_session->main->get());
         std::vector<ParamBuffer> buffers(columns.size());
         long rows = 0;
         forEachBulkRow(columns.size(), nextRow, "ODBC", [&](const std::vector<ParamValue>& values) {
