@@ -191,6 +191,10 @@ Session::Session(const std::string& file, int lockTimeoutMs) {
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, std::max(0, lockTimeoutMs));
+    // Names arrive quoted ("[Name]" becomes "name"): a quoted name that is no column must fail,
+    // not read as a text of that name.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     try {
         // A file that is not a database only shows itself here, at the first read.
         run("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
