@@ -1,6 +1,8 @@
 // PGPARAM: update or insert of a GOBJ parameter row, committed at once.
 #include "stock/pgparam.h"
 
+#include <array>
+
 #include "data/statements/db_layer.h"
 #include "data/statements/statement_steps.h"
 #include "platform/dblib/vx_db.h"
@@ -12,21 +14,23 @@ namespace db = platform::dblib;
 
 constexpr const char* kProgram = "PGPARAM";
 
-constexpr const char* kLockId = "P12072";
-constexpr const char* kLockText =
+constexpr data::StatementDefinition kLock{
+    kProgram, "P12072", data::kStatementWrite, 0,
     "SELECT [gobjCod], [gobjobs2], [gobjHis2], [gobjVr1], [gobjmodo] FROM [GOBJ] WITH (UPDLOCK) "
-    "WHERE [gobjCod] = ? ";
-constexpr const char* kUpdateId = "P12073";
-constexpr const char* kUpdateText =
-    "UPDATE [GOBJ] SET [gobjobs2]=?, [gobjHis2]=?, [gobjVr1]=?, [gobjmodo]=?  WHERE [gobjCod] = ?";
-constexpr const char* kInsertId = "P12074";
-constexpr const char* kInsertText =
+    "WHERE [gobjCod] = ? "};
+constexpr data::StatementDefinition kUpdate{
+    kProgram, "P12073", data::kStatementWrite, 0,
+    "UPDATE [GOBJ] SET [gobjobs2]=?, [gobjHis2]=?, [gobjVr1]=?, [gobjmodo]=?  WHERE [gobjCod] = ?"};
+constexpr data::StatementDefinition kInsert{
+    kProgram, "P12074", data::kStatementWrite, 0,
     "INSERT INTO [GOBJ] ([gobjCod], [gobjmodo], [gobjobs2], [gobjHis2], [gobjVr1], [gobjdtalt], "
     "[gobjusr], [gobjobs], [gobjRPL], [gobjpar1], [gobjpar2], [gobjpar3], [gobjpar4], [gobjpar5], "
     "[gobjHis1], [gobjVr2], [gobjModulo], [gobjKeyVtxa], [gobjPar60], [gobjPar61], [gobjPar62], "
     "[gobjPar63]) VALUES (?, ?, ?, ?, ?, convert( DATETIME, '17530101', 112 ), convert(int, 0), "
     "'', convert(int, 0), convert(int, 0), convert(int, 0), convert(int, 0), '', '', '', "
-    "convert(int, 0), '', '', convert(int, 0), convert(int, 0), convert(int, 0), convert(int, 0))";
+    "convert(int, 0), '', '', convert(int, 0), convert(int, 0), convert(int, 0), convert(int, 0))"};
+
+constexpr std::array kStatements = {kLock, kUpdate, kInsert};
 
 constexpr std::int32_t kKeyLength = 15;
 constexpr std::int32_t kText1Length = 80;
@@ -34,18 +38,17 @@ constexpr std::int32_t kText2Length = 40;
 constexpr std::int16_t kStoredOn = 8;
 constexpr std::int16_t kStoredOff = 7;
 
-// Statement `id`, declared with `text` and bound by `bind` on its first use in the process.
-std::int16_t statement(const char* id, const char* text, const data::StatementBinder& bind) {
-    return data::declareStatement(kProgram, id, text, data::kStatementWrite, 0, bind);
-}
-
 }  // namespace
+
+std::span<const data::StatementDefinition> pgparamStatements() {
+    return kStatements;
+}
 
 void PGPARAM(std::string& key, std::int16_t& mode, std::string& text1, std::string& text2,
              std::int32_t& number) {
     const std::int16_t storedMode = mode == 1 ? kStoredOn : kStoredOff;
 
-    const std::int16_t lock = statement(kLockId, kLockText, [](std::int16_t handle) {
+    const std::int16_t lock = data::declareStatement(kLock, [](std::int16_t handle) {
         data::bindCharColumn(handle, 1, kKeyLength);
         data::bindCharColumn(handle, 2, kText1Length);
         data::bindCharColumn(handle, 3, kText2Length);
@@ -58,7 +61,7 @@ void PGPARAM(std::string& key, std::int16_t& mode, std::string& text1, std::stri
     data::release(kProgram, lock);
 
     if (found) {
-        const std::int16_t update = statement(kUpdateId, kUpdateText, [](std::int16_t handle) {
+        const std::int16_t update = data::declareStatement(kUpdate, [](std::int16_t handle) {
             data::bindVarCharParameter(handle, 1, kText1Length);
             data::bindVarCharParameter(handle, 2, kText2Length);
             data::bindLongParameter(handle, 3, 8);
@@ -73,7 +76,7 @@ void PGPARAM(std::string& key, std::int16_t& mode, std::string& text1, std::stri
         data::execute(kProgram, update);
         data::release(kProgram, update);
     } else {
-        const std::int16_t insert = statement(kInsertId, kInsertText, [](std::int16_t handle) {
+        const std::int16_t insert = data::declareStatement(kInsert, [](std::int16_t handle) {
             data::bindCharParameter(handle, 1, kKeyLength);
             data::bindShortParameter(handle, 2, 1);
             data::bindVarCharParameter(handle, 3, kText1Length);

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "data/statements/statement_definition.h"
 
 namespace vx::stock {
 
@@ -11,5 +14,9 @@ namespace vx::stock {
 // caller inserted meanwhile is accepted silently.
 void PGPARAM(std::string& key, std::int16_t& mode, std::string& text1, std::string& text2,
              std::int32_t& number);
+
+// The statements PGPARAM declares: the locking read "P12072", the update "P12073" and the
+// insert "P12074".
+std::span<const data::StatementDefinition> pgparamStatements();
 
 }  // namespace vx::stock

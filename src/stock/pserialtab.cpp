@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string_view>
 
@@ -25,26 +26,30 @@ namespace db = platform::dblib;
 
 constexpr const char* kProgram = "PSERIALTAB";
 
+// The establishment's destpar51, read under one id per place that asks for it.
 constexpr const char* kEstablishmentText =
     "SELECT [destcod], [destpar51] FROM [DEST] WITH (NOLOCK) WHERE [destcod] = ? ORDER BY "
     "[destcod] ";
-constexpr const char* kSwitchEstablishmentId = "P11102";
-constexpr const char* kOrdersEstablishmentId = "P11103";
-constexpr const char* kInvoicesEstablishmentId = "P11104";
+constexpr data::StatementDefinition kSwitchEstablishment{
+    kProgram, "P11102", data::kStatementSingleRead, 0, kEstablishmentText};
+constexpr data::StatementDefinition kOrdersEstablishment{
+    kProgram, "P11103", data::kStatementSingleRead, 0, kEstablishmentText};
+constexpr data::StatementDefinition kInvoicesEstablishment{
+    kProgram, "P11104", data::kStatementSingleRead, 0, kEstablishmentText};
 
-constexpr const char* kLockId = "P11105";
-constexpr const char* kLockText =
+constexpr data::StatementDefinition kLock{
+    kProgram, "P11105", data::kStatementWrite, 0,
     "SELECT [dserpar], [dserEst], [dserserial], [dserpar1], [dserpar4] FROM [DSER] WITH "
-    "(UPDLOCK) WHERE [dserEst] = ? AND [dserpar] = ? ";
-constexpr const char* kUpdateId = "P11106";
-constexpr const char* kUpdateText =
+    "(UPDLOCK) WHERE [dserEst] = ? AND [dserpar] = ? "};
+constexpr data::StatementDefinition kUpdate{
+    kProgram, "P11106", data::kStatementWrite, 0,
     "UPDATE [DSER] SET [dserserial]=?, [dserpar1]=?, [dserpar4]=?  WHERE [dserEst] = ? AND "
-    "[dserpar] = ?";
-constexpr const char* kInsertId = "P11107";
-constexpr const char* kInsertText =
+    "[dserpar] = ?"};
+constexpr data::StatementDefinition kInsert{
+    kProgram, "P11107", data::kStatementWrite, 0,
     "INSERT INTO [DSER] ([dserEst], [dserpar], [dsernome], [dserserial], [dserpar1], [dserpar4], "
     "[dserdtalt], [dserusr], [dserpar2], [dserpar3], [dserHis]) VALUES (?, ?, ?, ?, ?, ?, convert( "
-    "DATETIME, '17530101', 112 ), convert(int, 0), convert(int, 0), convert(int, 0), '')";
+    "DATETIME, '17530101', 112 ), convert(int, 0), convert(int, 0), convert(int, 0), '')"};
 
 constexpr std::int32_t kKeyLength = 15;
 constexpr std::int32_t kDescriptionLength = 60;
@@ -93,7 +98,8 @@ ParameterValue readParameter(std::string key) {
 
 // The establishment that numbers for `establishment`: the one named by parameter "P-VRPL01",
 // unless that is not set or the establishment's destpar51 is 0 (then the establishment itself).
-std::int16_t centralEstablishment(std::int16_t establishment, const char* establishmentId) {
+std::int16_t centralEstablishment(std::int16_t establishment,
+                                  const data::StatementDefinition& establishmentRead) {
     const std::int32_t number = readParameter("P-VRPL01").number;
     // A number beyond the 16-bit range names no establishment.
     std::int16_t central = number >= std::numeric_limits<std::int16_t>::min() &&
@@ -103,13 +109,11 @@ std::int16_t centralEstablishment(std::int16_t establishment, const char* establ
     if (central == 0)
         central = establishment;
 
-    const std::int16_t read =
-        data::declareStatement(kProgram, establishmentId, kEstablishmentText,
-                               data::kStatementSingleRead, 0, [](std::int16_t handle) {
-                                   data::bindShortColumn(handle, 1);
-                                   data::bindShortColumn(handle, 2);
-                                   data::bindShortParameter(handle, 1, kEstablishmentDigits);
-                               });
+    const std::int16_t read = data::declareStatement(establishmentRead, [](std::int16_t handle) {
+        data::bindShortColumn(handle, 1);
+        data::bindShortColumn(handle, 2);
+        data::bindShortParameter(handle, 1, kEstablishmentDigits);
+    });
     db::VX_DB_SetInt(read, 1, establishment, 0);
     if (data::fetchFirst(kProgram, read) != data::kDbStatusNoRow) {
         std::int16_t destpar51 = 0;
@@ -204,232 +208,265 @@ bool isOneOf(const std::string& key, const std::array<std::string_view, N>& keys
 // What a look passes before the candidate.
 enum class Leading { Nothing, CallerEstablishment, EffectiveEstablishment };
 
-// One SELECT of a check: a row found moves the candidate on by 1, or by 1 per row when
-// `eachRow` (kind 3, read in a loop).
-struct Look {
-    const char* id;
-    const char* text;
-    bool eachRow;
-};
+// One SELECT of a check: a row found moves the candidate on by 1, or by 1 per row when it is
+// read in a loop.
+constexpr data::StatementDefinition singleRowLook(const char* id, const char* text) {
+    return {kProgram, id, data::kStatementSingleRead, 0, text};
+}
+constexpr data::StatementDefinition eachRowLook(const char* id, const char* text) {
+    return {kProgram, id, data::kStatementLoopRead, data::kLoopFetchSize, text};
+}
+
+bool readsEachRow(const data::StatementDefinition& look) {
+    return look.kind == data::kStatementLoopRead;
+}
 
 enum class Special { None, TransitSales, Manifests };
 
 struct UniquenessCheck {
-    std::array<std::string_view, 2> keys;  // an empty one stands for no key
-    std::array<Look, 2> looks;             // the second is used when its id is set
+    std::array<std::string_view, 2> keys;            // an empty one stands for no key
+    std::array<data::StatementDefinition, 2> looks;  // the second is used when its id is set
     Leading leading;
     bool series;              // the series is passed after the candidate
     bool cooperativeClients;  // also run for "DCLI" when "P-COOPERATIVA" is on
     Special special;
 };
 
-constexpr Look kNoLook{nullptr, nullptr, false};
+constexpr data::StatementDefinition kNoLook{nullptr, nullptr, 0, 0, nullptr};
 
 // In the order in which they run for one key.
 constexpr std::array kUniquenessChecks = {
-    UniquenessCheck{{"DCLI", ""},
-                    {{{"P11108",
-                       "SELECT [dclicod] FROM [DCLI] WITH (NOLOCK) WHERE [dclicod] = ? ORDER BY "
-                       "[dclicod] ",
-                       false},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"DFOR", ""},
-                    {{{"P111010",
-                       "SELECT [dforcod] FROM [DFOR] WITH (NOLOCK) WHERE [dforcod] = ? ORDER BY "
-                       "[dforcod] ",
-                       false},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    true,
-                    Special::None},
-    UniquenessCheck{{"CAPED", "CAPED2"},
-                    {{{"P11109",
-                       "SELECT [capcod], [destcod], [capdtemi] FROM [CAPED] WITH (NOLOCK) WHERE "
-                       "[destcod] = ? and [capcod] = ? ORDER BY [destcod], [capcod] ",
-                       false},
-                      kNoLook}},
-                    Leading::CallerEstablishment,
-                    false,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"DREP", ""},
-                    {{{"P111021",
-                       "SELECT [drepcod], [drepbai] FROM [DREP] WITH (NOLOCK) WHERE [drepcod] = ? "
-                       "ORDER BY [drepcod] ",
-                       false},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"AGD", ""},
-                    {{{"P111011",
-                       "SELECT [agdcod] FROM [AGENDA] WITH (NOLOCK) WHERE [agdcod] = ? ORDER BY "
-                       "[agdcod] ",
-                       false},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"MALADIR", ""},
-                    {{{"P111013",
-                       "SELECT [mdcod], [destcod] FROM [MALADIR] WITH (NOLOCK) WHERE [destcod] = ? "
-                       "and [mdcod] = ? ORDER BY [destcod], [mdcod] ",
-                       false},
-                      kNoLook}},
-                    Leading::EffectiveEstablishment,
-                    false,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"OCOMPRA", ""},
-                    {{{"P111012",
-                       "SELECT [coccod], [coccontato] FROM [COC] WITH (NOLOCK) WHERE [coccod] = ? "
-                       "ORDER BY [coccod] ",
-                       false},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"DTRA", ""},
-                    {{{"P111014",
-                       "SELECT [dtracod] FROM [DTRA] WITH (NOLOCK) WHERE [dtracod] = ? ORDER BY "
-                       "[dtracod] ",
-                       false},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"PTIT", "PFAT"},
-                    {{{"P111015",
-                       "SELECT [ptitcod], [ptitser], [dforcod] FROM [PTIT] WITH (NOLOCK) WHERE "
-                       "[ptitcod] = ? ORDER BY [ptitcod] ",
-                       true},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"CBX", ""},
-                    {{{"P111016",
-                       "SELECT [cbxdoc], [cbxser], [cbxfor] FROM [CBXLAN] WITH (NOLOCK) WHERE "
-                       "[cbxdoc] = ? ORDER BY [cbxdoc] ",
-                       true},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"EBLIVRO", ""},
-                    {{{"P111017",
-                       "SELECT [eBLreg], [eBLtitulo] FROM [EBLIVRO] WITH (NOLOCK) WHERE [eBLreg] = "
-                       "? ORDER BY [eBLreg] ",
-                       false},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"BIBPROT", ""},
-                    {{{"P111018",
-                       "SELECT [eBMprot], [eBMdtRes], [eBExemplar] FROM [EBIBMOVIMENTO] WITH "
-                       "(NOLOCK) WHERE [eBMprot] = ? ORDER BY [eBMprot] ",
-                       true},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    false,
-                    Special::None},
     UniquenessCheck{
-        {"EPRO", ""},
-        {{{"P111022",
-           "SELECT [ePcod], [ePemail] FROM [EPRO] WITH (NOLOCK) WHERE [ePcod] = ? ORDER "
-           "BY [ePcod] ",
-           false},
+        {"DCLI", ""},
+        {{singleRowLook("P11108",
+                        "SELECT [dclicod] FROM [DCLI] WITH (NOLOCK) WHERE [dclicod] = ? ORDER BY "
+                        "[dclicod] "),
           kNoLook}},
         Leading::Nothing,
         false,
         false,
         Special::None},
-    UniquenessCheck{{"VENDA-TE", ""},
-                    {{{"P111019",
-                       "SELECT [comMesa] FROM [COMMESA] WITH (NOLOCK) WHERE [comMesa] = ? ORDER BY "
-                       "[comMesa] ",
-                       false},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    false,
-                    Special::TransitSales},
-    UniquenessCheck{{"PLOTE", ""},
-                    {{{"P111020",
-                       "SELECT [ppcod], [ppdata] FROM [PPLANO] WITH (NOLOCK) WHERE [ppcod] = ? "
-                       "ORDER BY [ppcod] ",
-                       false},
-                      kNoLook}},
-                    Leading::Nothing,
-                    false,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"ADMTXA", ""},
-                    {{{"P111023",
-                       "SELECT [admch], [destcod], [admobs] FROM [ADMCHA] WITH (NOLOCK) WHERE "
-                       "[destcod] = ? and [admch] = ? ORDER BY [destcod], [admch] ",
-                       false},
-                      kNoLook}},
-                    Leading::EffectiveEstablishment,
-                    false,
-                    false,
-                    Special::None},
+    UniquenessCheck{
+        {"DFOR", ""},
+        {{singleRowLook("P111010",
+                        "SELECT [dforcod] FROM [DFOR] WITH (NOLOCK) WHERE [dforcod] = ? ORDER BY "
+                        "[dforcod] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        true,
+        Special::None},
+    UniquenessCheck{
+        {"CAPED", "CAPED2"},
+        {{singleRowLook("P11109",
+                        "SELECT [capcod], [destcod], [capdtemi] FROM [CAPED] WITH (NOLOCK) WHERE "
+                        "[destcod] = ? and [capcod] = ? ORDER BY [destcod], [capcod] "),
+          kNoLook}},
+        Leading::CallerEstablishment,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"DREP", ""},
+        {{singleRowLook("P111021",
+                        "SELECT [drepcod], [drepbai] FROM [DREP] WITH (NOLOCK) WHERE [drepcod] = ? "
+                        "ORDER BY [drepcod] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"AGD", ""},
+        {{singleRowLook("P111011",
+                        "SELECT [agdcod] FROM [AGENDA] WITH (NOLOCK) WHERE [agdcod] = ? ORDER BY "
+                        "[agdcod] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"MALADIR", ""},
+        {{singleRowLook(
+              "P111013",
+              "SELECT [mdcod], [destcod] FROM [MALADIR] WITH (NOLOCK) WHERE [destcod] = ? "
+              "and [mdcod] = ? ORDER BY [destcod], [mdcod] "),
+          kNoLook}},
+        Leading::EffectiveEstablishment,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"OCOMPRA", ""},
+        {{singleRowLook("P111012",
+                        "SELECT [coccod], [coccontato] FROM [COC] WITH (NOLOCK) WHERE [coccod] = ? "
+                        "ORDER BY [coccod] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"DTRA", ""},
+        {{singleRowLook("P111014",
+                        "SELECT [dtracod] FROM [DTRA] WITH (NOLOCK) WHERE [dtracod] = ? ORDER BY "
+                        "[dtracod] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"PTIT", "PFAT"},
+        {{eachRowLook("P111015",
+                      "SELECT [ptitcod], [ptitser], [dforcod] FROM [PTIT] WITH (NOLOCK) WHERE "
+                      "[ptitcod] = ? ORDER BY [ptitcod] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"CBX", ""},
+        {{eachRowLook("P111016",
+                      "SELECT [cbxdoc], [cbxser], [cbxfor] FROM [CBXLAN] WITH (NOLOCK) WHERE "
+                      "[cbxdoc] = ? ORDER BY [cbxdoc] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"EBLIVRO", ""},
+        {{singleRowLook(
+              "P111017",
+              "SELECT [eBLreg], [eBLtitulo] FROM [EBLIVRO] WITH (NOLOCK) WHERE [eBLreg] = "
+              "? ORDER BY [eBLreg] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"BIBPROT", ""},
+        {{eachRowLook("P111018",
+                      "SELECT [eBMprot], [eBMdtRes], [eBExemplar] FROM [EBIBMOVIMENTO] WITH "
+                      "(NOLOCK) WHERE [eBMprot] = ? ORDER BY [eBMprot] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"EPRO", ""},
+        {{singleRowLook(
+              "P111022",
+              "SELECT [ePcod], [ePemail] FROM [EPRO] WITH (NOLOCK) WHERE [ePcod] = ? ORDER "
+              "BY [ePcod] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"VENDA-TE", ""},
+        {{singleRowLook(
+              "P111019",
+              "SELECT [comMesa] FROM [COMMESA] WITH (NOLOCK) WHERE [comMesa] = ? ORDER BY "
+              "[comMesa] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        false,
+        Special::TransitSales},
+    UniquenessCheck{
+        {"PLOTE", ""},
+        {{singleRowLook("P111020",
+                        "SELECT [ppcod], [ppdata] FROM [PPLANO] WITH (NOLOCK) WHERE [ppcod] = ? "
+                        "ORDER BY [ppcod] "),
+          kNoLook}},
+        Leading::Nothing,
+        false,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"ADMTXA", ""},
+        {{singleRowLook("P111023",
+                        "SELECT [admch], [destcod], [admobs] FROM [ADMCHA] WITH (NOLOCK) WHERE "
+                        "[destcod] = ? and [admch] = ? ORDER BY [destcod], [admch] "),
+          kNoLook}},
+        Leading::EffectiveEstablishment,
+        false,
+        false,
+        Special::None},
     UniquenessCheck{
         {"MDFE", ""},
-        {{{"P111024",
-           "SELECT [MDFcod], [dempcod], [MDFcodStatus], [MDFserie] FROM [MDFE] WITH "
-           "(NOLOCK) WHERE [dempcod] = ? and [MDFcod] = ? ORDER BY [dempcod], [MDFcod] ",
-           true},
+        {{eachRowLook(
+              "P111024",
+              "SELECT [MDFcod], [dempcod], [MDFcodStatus], [MDFserie] FROM [MDFE] WITH "
+              "(NOLOCK) WHERE [dempcod] = ? and [MDFcod] = ? ORDER BY [dempcod], [MDFcod] "),
           kNoLook}},
         Leading::EffectiveEstablishment,
         false,
         false,
         Special::Manifests},
-    UniquenessCheck{{"CAPED2", "FATURA2"},
-                    {{{"P111025",
-                       "SELECT [rtitser], [rtitcod], [destcod], [rtitdtemi] FROM [RTIT] WITH "
-                       "(NOLOCK) WHERE [destcod] = ? and [rtitcod] = ? and [rtitser] = ? ORDER BY "
-                       "[destcod], [rtitcod], [rtitser] ",
-                       false},
-                      {"P111026",
-                       "SELECT [rpagser], [rpagtit], [destcod], [rpagdtemi], [rpagtipo], [rparcod] "
-                       "FROM [RPAG] WITH (NOLOCK) WHERE [destcod] = ? and [rpagtit] = ? and "
-                       "[rpagser] = ? ORDER BY [destcod], [rpagtit], [rpagser] ",
-                       true}}},
-                    Leading::CallerEstablishment,
-                    true,
-                    false,
-                    Special::None},
-    UniquenessCheck{{"RTIT", ""},
-                    {{{"P111027",
-                       "SELECT [rtitser], [rtitcod], [destcod], [rtitdtemi] FROM [RTIT] WITH "
-                       "(NOLOCK) WHERE [destcod] = ? and [rtitcod] = ? and [rtitser] = 'X' ORDER "
-                       "BY [destcod], [rtitcod], [rtitser] ",
-                       false},
-                      {"P111028",
-                       "SELECT [rpagser], [rpagtit], [destcod], [rpagdtemi], [rpagtipo], [rparcod] "
-                       "FROM [RPAG] WITH (NOLOCK) WHERE [destcod] = ? and [rpagtit] = ? and "
-                       "[rpagser] = 'X' ORDER BY [destcod], [rpagtit], [rpagser] ",
-                       true}}},
-                    Leading::CallerEstablishment,
-                    false,
-                    false,
-                    Special::None},
+    UniquenessCheck{
+        {"CAPED2", "FATURA2"},
+        {{singleRowLook("P111025",
+                        "SELECT [rtitser], [rtitcod], [destcod], [rtitdtemi] FROM [RTIT] WITH "
+                        "(NOLOCK) WHERE [destcod] = ? and [rtitcod] = ? and [rtitser] = ? ORDER BY "
+                        "[destcod], [rtitcod], [rtitser] "),
+          eachRowLook("P111026",
+                      "SELECT [rpagser], [rpagtit], [destcod], [rpagdtemi], [rpagtipo], [rparcod] "
+                      "FROM [RPAG] WITH (NOLOCK) WHERE [destcod] = ? and [rpagtit] = ? and "
+                      "[rpagser] = ? ORDER BY [destcod], [rpagtit], [rpagser] ")}},
+        Leading::CallerEstablishment,
+        true,
+        false,
+        Special::None},
+    UniquenessCheck{
+        {"RTIT", ""},
+        {{singleRowLook("P111027",
+                        "SELECT [rtitser], [rtitcod], [destcod], [rtitdtemi] FROM [RTIT] WITH "
+                        "(NOLOCK) WHERE [destcod] = ? and [rtitcod] = ? and [rtitser] = 'X' ORDER "
+                        "BY [destcod], [rtitcod], [rtitser] "),
+          eachRowLook("P111028",
+                      "SELECT [rpagser], [rpagtit], [destcod], [rpagdtemi], [rpagtipo], [rparcod] "
+                      "FROM [RPAG] WITH (NOLOCK) WHERE [destcod] = ? and [rpagtit] = ? and "
+                      "[rpagser] = 'X' ORDER BY [destcod], [rpagtit], [rpagser] ")}},
+        Leading::CallerEstablishment,
+        false,
+        false,
+        Special::None},
 };
+
+// Every statement of the procedure: the fixed ones, then the looks in the order of the checks.
+constexpr std::array kFixedStatements = {
+    kSwitchEstablishment, kOrdersEstablishment, kInvoicesEstablishment, kLock, kUpdate, kInsert};
+
+constexpr std::size_t kLookCount = [] {
+    std::size_t count = 0;
+    for (const UniquenessCheck& check : kUniquenessChecks) {
+        for (const data::StatementDefinition& look : check.looks)
+            count += look.id != nullptr ? 1 : 0;
+    }
+    return count;
+}();
+
+constexpr auto kStatements = [] {
+    std::array<data::StatementDefinition, kFixedStatements.size() + kLookCount> all{};
+    std::size_t next = 0;
+    for (const data::StatementDefinition& statement : kFixedStatements)
+        all[next++] = statement;
+    for (const UniquenessCheck& check : kUniquenessChecks) {
+        for (const data::StatementDefinition& look : check.looks) {
+            if (look.id != nullptr)
+                all[next++] = look;
+        }
+    }
+    return all;
+}();
 
 // ---- One call -----------------------------------------------------------------------------------
 
@@ -452,7 +489,7 @@ private:
     void applyCaps();
     void runUniquenessChecks();
     void runCheck(const UniquenessCheck& check);
-    std::int64_t rowsFound(const UniquenessCheck& check, const Look& look);
+    std::int64_t rowsFound(const UniquenessCheck& check, const data::StatementDefinition& look);
     std::string trimmedKey() const { return runtime::trimRight(m_key); }
     std::int64_t centralNumber(std::string_view prefix, std::string_view digits) const {
         return numberOf(std::string(prefix) + twoDigits(m_central) + std::string(digits));
@@ -498,7 +535,7 @@ void SerialCall::centralNumbering() {
         key != "CAPED") {
         return;
     }
-    m_central = centralEstablishment(m_establishment, kSwitchEstablishmentId);
+    m_central = centralEstablishment(m_establishment, kSwitchEstablishment);
     if (m_central == m_establishment)
         return;
     // Stock-card and transfer numbers stay with the establishment ("CAPEDTRX2" is only used
@@ -513,12 +550,12 @@ void SerialCall::rangeSetUp() {
     const std::string key = trimmedKey();
     if (key == "CAPED2") {
         if (m_central == 0)
-            m_central = centralEstablishment(m_establishment, kOrdersEstablishmentId);
+            m_central = centralEstablishment(m_establishment, kOrdersEstablishment);
         m_effective = kCentralEstablishment;
         m_limit = centralNumber("8", "99999");
     } else if (key == "FATURA2" || key == "CCLAN") {
         if (m_central == 0)
-            m_central = centralEstablishment(m_establishment, kInvoicesEstablishmentId);
+            m_central = centralEstablishment(m_establishment, kInvoicesEstablishment);
         m_effective = kCentralEstablishment;
         m_limit = key == "FATURA2" ? centralNumber("9", "99999") : centralNumber("", "999999");
     } else if (isOneOf(key, kLibraryKeys)) {
@@ -528,16 +565,15 @@ void SerialCall::rangeSetUp() {
 
 // Locks and reads the row; false when there is none. The lock is held to the commit.
 bool SerialCall::lockRow() {
-    const std::int16_t lock = data::declareStatement(
-        kProgram, kLockId, kLockText, data::kStatementWrite, 0, [](std::int16_t handle) {
-            data::bindCharColumn(handle, 1, kKeyLength);
-            data::bindShortColumn(handle, 2);
-            data::bindDoubleColumn(handle, 3);
-            data::bindDoubleColumn(handle, 4);
-            data::bindCharColumn(handle, 5, kSuffixLength);
-            data::bindShortParameter(handle, 1, kEstablishmentDigits);
-            data::bindCharParameter(handle, 2, kKeyLength);
-        });
+    const std::int16_t lock = data::declareStatement(kLock, [](std::int16_t handle) {
+        data::bindCharColumn(handle, 1, kKeyLength);
+        data::bindShortColumn(handle, 2);
+        data::bindDoubleColumn(handle, 3);
+        data::bindDoubleColumn(handle, 4);
+        data::bindCharColumn(handle, 5, kSuffixLength);
+        data::bindShortParameter(handle, 1, kEstablishmentDigits);
+        data::bindCharParameter(handle, 2, kKeyLength);
+    });
     db::VX_DB_SetInt(lock, 1, m_effective, 0);
     db::VX_DB_SetStr(lock, 2, m_key, kKeyLength, 0);
     const bool found = data::fetchFirst(kProgram, lock) != data::kDbStatusNoRow;
@@ -570,14 +606,13 @@ std::int64_t SerialCall::nextNumber() {
         m_candidate = 1;
     }
 
-    const std::int16_t update = data::declareStatement(
-        kProgram, kUpdateId, kUpdateText, data::kStatementWrite, 0, [](std::int16_t handle) {
-            data::bindDecimalParameter(handle, 1, 14, 0);
-            data::bindDecimalParameter(handle, 2, 10, 0);
-            data::bindCharParameter(handle, 3, kSuffixLength);
-            data::bindShortParameter(handle, 4, kEstablishmentDigits);
-            data::bindCharParameter(handle, 5, kKeyLength);
-        });
+    const std::int16_t update = data::declareStatement(kUpdate, [](std::int16_t handle) {
+        data::bindDecimalParameter(handle, 1, 14, 0);
+        data::bindDecimalParameter(handle, 2, 10, 0);
+        data::bindCharParameter(handle, 3, kSuffixLength);
+        data::bindShortParameter(handle, 4, kEstablishmentDigits);
+        data::bindCharParameter(handle, 5, kKeyLength);
+    });
     db::VX_DB_SetDouble(update, 1, static_cast<double>(m_serial), 0);
     db::VX_DB_SetDouble(update, 2, static_cast<double>(m_suffixNumber), 0);
     db::VX_DB_SetStr(update, 3, m_suffixLetter, kSuffixLength, 0);
@@ -620,15 +655,14 @@ std::int64_t SerialCall::newRow(bool& duplicate) {
         }
     }
 
-    const std::int16_t insert = data::declareStatement(
-        kProgram, kInsertId, kInsertText, data::kStatementWrite, 0, [](std::int16_t handle) {
-            data::bindShortParameter(handle, 1, kEstablishmentDigits);
-            data::bindCharParameter(handle, 2, kKeyLength);
-            data::bindCharParameter(handle, 3, kDescriptionLength);
-            data::bindDecimalParameter(handle, 4, 14, 0);
-            data::bindDecimalParameter(handle, 5, 10, 0);
-            data::bindCharParameter(handle, 6, kSuffixLength);
-        });
+    const std::int16_t insert = data::declareStatement(kInsert, [](std::int16_t handle) {
+        data::bindShortParameter(handle, 1, kEstablishmentDigits);
+        data::bindCharParameter(handle, 2, kKeyLength);
+        data::bindCharParameter(handle, 3, kDescriptionLength);
+        data::bindDecimalParameter(handle, 4, 14, 0);
+        data::bindDecimalParameter(handle, 5, 10, 0);
+        data::bindCharParameter(handle, 6, kSuffixLength);
+    });
     db::VX_DB_SetInt(insert, 1, m_effective, 0);
     db::VX_DB_SetStr(insert, 2, m_key, kKeyLength, 0);
     db::VX_DB_SetStr(insert, 3, description, kDescriptionLength, 0);
@@ -716,12 +750,12 @@ void SerialCall::runCheck(const UniquenessCheck& check) {
     bool found = true;
     while (found) {
         found = false;
-        for (const Look& look : check.looks) {
+        for (const data::StatementDefinition& look : check.looks) {
             if (look.id == nullptr)
                 continue;
             const std::int64_t rows = rowsFound(check, look);
             if (rows > 0) {
-                m_candidate += look.eachRow ? rows : 1;
+                m_candidate += readsEachRow(look) ? rows : 1;
                 found = true;
             }
             if (check.special == Special::TransitSales && m_candidate > 999) {
@@ -736,21 +770,18 @@ void SerialCall::runCheck(const UniquenessCheck& check) {
 }
 
 // How many rows the look finds for the candidate (at most 1 unless it reads each row).
-std::int64_t SerialCall::rowsFound(const UniquenessCheck& check, const Look& look) {
+std::int64_t SerialCall::rowsFound(const UniquenessCheck& check,
+                                   const data::StatementDefinition& look) {
     const bool leading = check.leading != Leading::Nothing;
     const std::int16_t candidateNumber = leading ? 2 : 1;
     const auto seriesNumber = static_cast<std::int16_t>(candidateNumber + 1);
-    // A look that reads each row is a loop read, asking for 100 rows per request.
-    const std::int16_t kind = look.eachRow ? data::kStatementLoopRead : data::kStatementSingleRead;
-    const std::int16_t fetchSize = look.eachRow ? data::kLoopFetchSize : 0;
-    const std::int16_t handle = data::declareStatement(
-        kProgram, look.id, look.text, kind, fetchSize, [&](std::int16_t declared) {
-            if (leading)
-                data::bindShortParameter(declared, 1, kEstablishmentDigits);
-            data::bindDecimalParameter(declared, candidateNumber, 12, 0);
-            if (check.series)
-                data::bindCharParameter(declared, seriesNumber, kSeriesLength);
-        });
+    const std::int16_t handle = data::declareStatement(look, [&](std::int16_t declared) {
+        if (leading)
+            data::bindShortParameter(declared, 1, kEstablishmentDigits);
+        data::bindDecimalParameter(declared, candidateNumber, 12, 0);
+        if (check.series)
+            data::bindCharParameter(declared, seriesNumber, kSeriesLength);
+    });
     if (leading) {
         db::VX_DB_SetInt(
             handle, 1,
@@ -765,7 +796,7 @@ std::int64_t SerialCall::rowsFound(const UniquenessCheck& check, const Look& loo
     std::int64_t rows = 0;
     if (data::fetchFirst(kProgram, handle) != data::kDbStatusNoRow) {
         rows = 1;
-        while (look.eachRow && data::fetchNext(kProgram, handle) != data::kDbStatusNoRow)
+        while (readsEachRow(look) && data::fetchNext(kProgram, handle) != data::kDbStatusNoRow)
             ++rows;
     }
     data::release(kProgram, handle);
@@ -773,6 +804,10 @@ std::int64_t SerialCall::rowsFound(const UniquenessCheck& check, const Look& loo
 }
 
 }  // namespace
+
+std::span<const data::StatementDefinition> pserialtabStatements() {
+    return kStatements;
+}
 
 void PSERIALTAB(std::int16_t& establishment, std::string& key, runtime::Quantity& number) {
     SerialCall call(establishment, key);

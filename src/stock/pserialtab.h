@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "data/statements/statement_definition.h"
 #include "runtime/numbers/quantity.h"
 
 namespace vx::stock {
@@ -14,5 +16,10 @@ namespace vx::stock {
 // the caller's variable then holds it. Database failures stop the program through the
 // statement layer.
 void PSERIALTAB(std::int16_t& establishment, std::string& key, runtime::Quantity& number);
+
+// The statements PSERIALTAB declares: the establishment's read "P11102" to "P11104", the row's
+// locking read "P11105", update "P11106" and insert "P11107", then the uniqueness checks' looks
+// "P11108" to "P111028".
+std::span<const data::StatementDefinition> pserialtabStatements();
 
 }  // namespace vx::stock

@@ -1,6 +1,7 @@
 // The stock duplication procedure and its five statements.
 #include "stock/putilestduplica.h"
 
+#include <array>
 #include <string>
 
 #include "core/host.h"
@@ -26,19 +27,19 @@ constexpr const char* kProgram = "PUTILESTDUPLICA";
 constexpr std::int16_t kSerialEstablishment = 1;
 constexpr const char* kSerialKey = "KARDEX";
 
-constexpr const char* kCatalogueId = "P21072";
-constexpr const char* kCatalogueText =
-    "SELECT [mpronome], [mprocod] FROM [MPRO] WITH (NOLOCK) ORDER BY [mprocod] ";
+constexpr data::StatementDefinition kCatalogue{
+    kProgram, "P21072", data::kStatementHeldRead, data::kLoopFetchSize,
+    "SELECT [mpronome], [mprocod] FROM [MPRO] WITH (NOLOCK) ORDER BY [mprocod] "};
 
-constexpr const char* kOriginStockId = "P21073";
-constexpr const char* kOriginStockText =
+constexpr data::StatementDefinition kOriginStock{
+    kProgram, "P21073", data::kStatementLoopRead, data::kLoopFetchSize,
     "SELECT T1.[mdepcod], T2.[mdepAtivo], T1.[mprocod], T1.[destcod], T1.[mestqtdis], "
     "T1.[mestqtres], T1.[mestQtEmb] FROM ([MEST] T1 WITH (NOLOCK) INNER JOIN [MDEP] T2 WITH "
     "(NOLOCK) ON T2.[destcod] = T1.[destcod] AND T2.[mdepcod] = T1.[mdepcod]) WHERE "
-    "(T1.[destcod] = ?) AND (T1.[mprocod] = ?) AND (T2.[mdepAtivo] = 0) ORDER BY T1.[destcod] ";
+    "(T1.[destcod] = ?) AND (T1.[mprocod] = ?) AND (T2.[mdepAtivo] = 0) ORDER BY T1.[destcod] "};
 
-constexpr const char* kMovementId = "P21074";
-constexpr const char* kMovementText =
+constexpr data::StatementDefinition kMovement{
+    kProgram, "P21074", data::kStatementWrite, 0,
     "INSERT INTO [MKAR] ([mprocod], [mkarest], [mkarsis], [mkardoc], [mkarser], [mkarclifor], "
     "[mkarDep], [mkarqtde], [mkarDepdes], [mkarestdes], [dcccod], [dccdepto], [mkardtlan], "
     "[mkardtval], [mkarLote], [mkarES], [mkartipolan], [mkarcmc], [mkarcms], [mkarprvcc], "
@@ -54,10 +55,10 @@ constexpr const char* kMovementText =
     "convert(int, 0), convert(int, 0), convert(int, 0), convert( DATETIME, '17530101', 112 ), "
     "convert(int, 0), convert(int, 0), convert(int, 0), convert(int, 0), convert(int, 0), "
     "convert(int, 0), convert(int, 0), convert(int, 0), convert(int, 0), "
-    "convert( DATETIME, '17530101', 112 ), '')";
+    "convert( DATETIME, '17530101', 112 ), '')"};
 
-constexpr const char* kStockInsertId = "P21075";
-constexpr const char* kStockInsertText =
+constexpr data::StatementDefinition kStockInsert{
+    kProgram, "P21075", data::kStatementWrite, 0,
     "INSERT INTO [MEST] ([destcod], [mdepcod], [mprocod], [mestqtdis], [mestqtmin], "
     "[mestqtmax], [mestqtEtq], [mestData], [mestqtres], [mestlocal], [mestQtpcn], [mestXqtinv], "
     "[mestdtalt], [mestusr], [mestRPL], [mestXinv], [mestpar1], [mestpar2], [mestQtEmb], "
@@ -66,12 +67,16 @@ constexpr const char* kStockInsertText =
     "convert(int, 0), convert(int, 0), convert( DATETIME, '17530101', 112 ), convert(int, 0), "
     "convert(int, 0), convert(int, 0), convert(int, 0), convert(int, 0), convert(int, 0), "
     "convert(int, 0), convert(int, 0), convert(int, 0), '', convert(int, 0), convert(int, 0), "
-    "convert(int, 0), convert( DATETIME, '17530101', 112 ), '')";
+    "convert(int, 0), convert( DATETIME, '17530101', 112 ), '')"};
 
-constexpr const char* kStockUpdateId = "P21076";
-constexpr const char* kStockUpdateText =
+constexpr data::StatementDefinition kStockUpdate{
+    kProgram, "P21076", data::kStatementWrite, 0,
     "UPDATE [MEST] SET [mestqtdis]=[mestqtdis] + ?  WHERE [destcod] = ? and [mdepcod] = ? and "
-    "[mprocod] = ?";
+    "[mprocod] = ?"};
+
+// In the order a run first declares them.
+constexpr std::array kStatements = {kCatalogue, kOriginStock, kMovement, kStockInsert,
+                                    kStockUpdate};
 
 constexpr std::int16_t kProductCodeLength = 15;
 constexpr std::int16_t kProductNameLength = 40;
@@ -91,12 +96,10 @@ public:
         m_progress.documentTaken(m_documentNumber);
         data::PDTSRV(m_runDate);
 
-        m_catalogue =
-            data::declareStatement(kProgram, kCatalogueId, kCatalogueText, data::kStatementHeldRead,
-                                   data::kLoopFetchSize, [](auto h) {
-                                       data::bindCharColumn(h, 1, kProductNameLength);
-                                       data::bindCharColumn(h, 2, kProductCodeLength);
-                                   });
+        m_catalogue = data::declareStatement(kCatalogue, [](auto h) {
+            data::bindCharColumn(h, 1, kProductNameLength);
+            data::bindCharColumn(h, 2, kProductCodeLength);
+        });
         std::int16_t status = data::fetchFirst(kProgram, m_catalogue);
         while (status != data::kDbStatusNoRow) {
             readCatalogueRow();
@@ -120,19 +123,17 @@ private:
         m_total = Quantity();
         m_progress.productRead(m_productCode);
 
-        m_originStock =
-            data::declareStatement(kProgram, kOriginStockId, kOriginStockText,
-                                   data::kStatementLoopRead, data::kLoopFetchSize, [](auto h) {
-                                       data::bindLongColumn(h, 1);
-                                       data::bindShortColumn(h, 2);
-                                       data::bindCharColumn(h, 3, kProductCodeLength);
-                                       data::bindShortColumn(h, 4);
-                                       data::bindDoubleColumn(h, 5);
-                                       data::bindDoubleColumn(h, 6);
-                                       data::bindDoubleColumn(h, 7);
-                                       data::bindShortParameter(h, 1, 2);
-                                       data::bindCharParameter(h, 2, kProductCodeLength);
-                                   });
+        m_originStock = data::declareStatement(kOriginStock, [](auto h) {
+            data::bindLongColumn(h, 1);
+            data::bindShortColumn(h, 2);
+            data::bindCharColumn(h, 3, kProductCodeLength);
+            data::bindShortColumn(h, 4);
+            data::bindDoubleColumn(h, 5);
+            data::bindDoubleColumn(h, 6);
+            data::bindDoubleColumn(h, 7);
+            data::bindShortParameter(h, 1, 2);
+            data::bindCharParameter(h, 2, kProductCodeLength);
+        });
         db::VX_DB_SetInt(m_originStock, 1, m_origin, 0);
         data::setText(m_originStock, 2, m_productCode);
         std::int16_t status = data::fetchFirst(kProgram, m_originStock);
@@ -171,31 +172,30 @@ private:
 
     // The stock-card movement of the product's total into the destination depot.
     void writeMovement() {
-        m_movement = data::declareStatement(
-            kProgram, kMovementId, kMovementText, data::kStatementWrite, 0, [](auto h) {
-                data::bindCharParameter(h, 1, kProductCodeLength);
-                data::bindShortParameter(h, 2, 2);
-                data::bindCharParameter(h, 3, 5);
-                data::bindDecimalParameter(h, 4, 12, 0);
-                data::bindCharParameter(h, 5, 3);
-                data::bindLongParameter(h, 6, 6);
-                data::bindLongParameter(h, 7, 6);
-                data::bindDecimalParameter(h, 8, 16, 3);
-                data::bindLongParameter(h, 9, 6);
-                data::bindShortParameter(h, 10, 2);
-                data::bindShortParameter(h, 11, 4);
-                data::bindShortParameter(h, 12, 4);
-                data::bindDateParameter(h, 13);
-                data::bindDateParameter(h, 14);
-                data::bindLongParameter(h, 15, 8);
-                data::bindCharParameter(h, 16, 1);
-                data::bindCharParameter(h, 17, 1);
-                for (std::int16_t number = 18; number <= 21; ++number)
-                    data::bindDecimalParameter(h, number, 16, 4);
-                data::bindShortParameter(h, 22, 1);
-                data::bindVarCharParameter(h, 23, 120);
-                data::bindVarCharParameter(h, 24, 60);
-            });
+        m_movement = data::declareStatement(kMovement, [](auto h) {
+            data::bindCharParameter(h, 1, kProductCodeLength);
+            data::bindShortParameter(h, 2, 2);
+            data::bindCharParameter(h, 3, 5);
+            data::bindDecimalParameter(h, 4, 12, 0);
+            data::bindCharParameter(h, 5, 3);
+            data::bindLongParameter(h, 6, 6);
+            data::bindLongParameter(h, 7, 6);
+            data::bindDecimalParameter(h, 8, 16, 3);
+            data::bindLongParameter(h, 9, 6);
+            data::bindShortParameter(h, 10, 2);
+            data::bindShortParameter(h, 11, 4);
+            data::bindShortParameter(h, 12, 4);
+            data::bindDateParameter(h, 13);
+            data::bindDateParameter(h, 14);
+            data::bindLongParameter(h, 15, 8);
+            data::bindCharParameter(h, 16, 1);
+            data::bindCharParameter(h, 17, 1);
+            for (std::int16_t number = 18; number <= 21; ++number)
+                data::bindDecimalParameter(h, number, 16, 4);
+            data::bindShortParameter(h, 22, 1);
+            data::bindVarCharParameter(h, 23, 120);
+            data::bindVarCharParameter(h, 24, 60);
+        });
         data::setText(m_movement, 1, m_productCode);
         db::VX_DB_SetInt(m_movement, 2, m_destination, 0);
         data::setText(m_movement, 3, "MAT");
@@ -229,17 +229,16 @@ private:
 
     // Inserts the destination's stock row, or adds to it when it exists.
     void addToDestinationStock() {
-        m_stockInsert = data::declareStatement(
-            kProgram, kStockInsertId, kStockInsertText, data::kStatementWrite, 0, [](auto h) {
-                data::bindShortParameter(h, 1, 2);
-                data::bindLongParameter(h, 2, 6);
-                data::bindCharParameter(h, 3, kProductCodeLength);
-                data::bindDecimalParameter(h, 4, 16, 3);
-                data::bindDecimalParameter(h, 5, 16, 3);
-                data::bindDecimalParameter(h, 6, 16, 3);
-                data::bindDecimalParameter(h, 7, 10, 0);
-                data::bindDateParameter(h, 8);
-            });
+        m_stockInsert = data::declareStatement(kStockInsert, [](auto h) {
+            data::bindShortParameter(h, 1, 2);
+            data::bindLongParameter(h, 2, 6);
+            data::bindCharParameter(h, 3, kProductCodeLength);
+            data::bindDecimalParameter(h, 4, 16, 3);
+            data::bindDecimalParameter(h, 5, 16, 3);
+            data::bindDecimalParameter(h, 6, 16, 3);
+            data::bindDecimalParameter(h, 7, 10, 0);
+            data::bindDateParameter(h, 8);
+        });
         db::VX_DB_SetInt(m_stockInsert, 1, m_destination, 0);
         db::VX_DB_SetLong(m_stockInsert, 2, m_depot, 0);
         data::setText(m_stockInsert, 3, m_productCode);
@@ -252,13 +251,12 @@ private:
         data::release(kProgram, m_stockInsert);
 
         if (status == data::kDbStatusDuplicate) {
-            m_stockUpdate = data::declareStatement(
-                kProgram, kStockUpdateId, kStockUpdateText, data::kStatementWrite, 0, [](auto h) {
-                    data::bindDecimalParameter(h, 1, 16, 3);
-                    data::bindShortParameter(h, 2, 2);
-                    data::bindLongParameter(h, 3, 6);
-                    data::bindCharParameter(h, 4, kProductCodeLength);
-                });
+            m_stockUpdate = data::declareStatement(kStockUpdate, [](auto h) {
+                data::bindDecimalParameter(h, 1, 16, 3);
+                data::bindShortParameter(h, 2, 2);
+                data::bindLongParameter(h, 3, 6);
+                data::bindCharParameter(h, 4, kProductCodeLength);
+            });
             data::setDecimal(m_stockUpdate, 1, m_total);
             db::VX_DB_SetInt(m_stockUpdate, 2, m_destination, 0);
             db::VX_DB_SetLong(m_stockUpdate, 3, m_depot, 0);
@@ -296,6 +294,10 @@ private:
 };
 
 }  // namespace
+
+std::span<const data::StatementDefinition> putilestduplicaStatements() {
+    return kStatements;
+}
 
 void PUTILESTDUPLICA(std::int16_t& origin, std::int16_t& destination, std::int32_t& depot) {
     DuplicationRun run;

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "data/statements/statement_definition.h"
 
 namespace vx::stock {
 
@@ -15,5 +18,9 @@ namespace vx::stock {
 // Origem/Destino !!!". Database failures stop the program through the statement layer
 // (VxError 1060); what was committed before stays committed.
 void PUTILESTDUPLICA(std::int16_t& origin, std::int16_t& destination, std::int32_t& depot);
+
+// The statements PUTILESTDUPLICA declares: the catalogue "P21072", the origin's stock "P21073",
+// the movement "P21074", and the destination's stock insert "P21075" or update "P21076".
+std::span<const data::StatementDefinition> putilestduplicaStatements();
 
 }  // namespace vx::stock

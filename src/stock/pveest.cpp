@@ -1,6 +1,7 @@
 // PVEEST: the current user's establishment from DUSR; a stray row of user 0 is removed.
 #include "stock/pveest.h"
 
+#include <array>
 #include <string>
 
 #include "data/statements/db_layer.h"
@@ -14,18 +15,19 @@ namespace {
 namespace db = platform::dblib;
 
 constexpr const char* kProgram = "PVEEST";
-constexpr const char* kReadId = "P01592";
-constexpr const char* kReadText =
+constexpr data::StatementDefinition kRead{
+    kProgram, "P01592", data::kStatementSingleRead, 0,
     "SELECT [dusrcod], [dusrnome], [dusrEstB], [dusrXestB] FROM [DUSR] WITH (NOLOCK) WHERE "
-    "[dusrcod] = ? ORDER BY [dusrcod] ";
-constexpr const char* kDeleteId = "P01593";
-constexpr const char* kDeleteText = "DELETE FROM [DUSR]  WHERE [dusrcod] = ?";
+    "[dusrcod] = ? ORDER BY [dusrcod] "};
+constexpr data::StatementDefinition kDelete{kProgram, "P01593", data::kStatementWrite, 0,
+                                            "DELETE FROM [DUSR]  WHERE [dusrcod] = ?"};
+constexpr std::array kStatements = {kRead, kDelete};
 constexpr std::int32_t kUserNameLength = 20;
 
-// Statement `id` of kind `kind`, declared on its first use in the process; its only parameter
-// is the user.
-std::int16_t statement(const char* id, std::int16_t kind, const char* text) {
-    return data::declareStatement(kProgram, id, text, kind, 0, [kind](std::int16_t handle) {
+// `statement`, declared on its first use in the process; its only parameter is the user.
+std::int16_t declare(const data::StatementDefinition& statement) {
+    const std::int16_t kind = statement.kind;
+    return data::declareStatement(statement, [kind](std::int16_t handle) {
         if (kind == data::kStatementSingleRead) {
             data::bindShortColumn(handle, 1);
             data::bindCharColumn(handle, 2, kUserNameLength);
@@ -38,6 +40,10 @@ std::int16_t statement(const char* id, std::int16_t kind, const char* text) {
 
 }  // namespace
 
+std::span<const data::StatementDefinition> pveestStatements() {
+    return kStatements;
+}
+
 void PVEEST(std::int16_t& establishment) {
     std::int16_t readMode = 0;
     std::int16_t user = 0;
@@ -47,7 +53,7 @@ void PVEEST(std::int16_t& establishment) {
     std::string text5;
     PGLOBAL(readMode, user, module, machineName, text4, text5);
 
-    const std::int16_t read = statement(kReadId, data::kStatementSingleRead, kReadText);
+    const std::int16_t read = declare(kRead);
     db::VX_DB_SetInt(read, 1, user, 0);
     const bool found = data::fetchFirst(kProgram, read) != data::kDbStatusNoRow;
     if (found) {
@@ -61,7 +67,7 @@ void PVEEST(std::int16_t& establishment) {
     data::release(kProgram, read);
 
     if (found && user == 0) {
-        const std::int16_t remove = statement(kDeleteId, data::kStatementWrite, kDeleteText);
+        const std::int16_t remove = declare(kDelete);
         db::VX_DB_SetInt(remove, 1, user, 0);
         data::execute(kProgram, remove);
         data::release(kProgram, remove);

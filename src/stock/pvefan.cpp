@@ -1,6 +1,8 @@
 // PVEFAN: an establishment's fantasy name from DEST.
 #include "stock/pvefan.h"
 
+#include <array>
+
 #include "data/statements/db_layer.h"
 #include "data/statements/statement_steps.h"
 #include "platform/dblib/vx_db.h"
@@ -12,22 +14,26 @@ namespace {
 namespace db = platform::dblib;
 
 constexpr const char* kProgram = "PVEFAN";
-constexpr const char* kReadId = "P01612";
-constexpr const char* kReadText =
+constexpr data::StatementDefinition kRead{
+    kProgram, "P01612", data::kStatementSingleRead, 0,
     "SELECT [destcod], [destfan] FROM [DEST] WITH (NOLOCK) WHERE [destcod] = ? ORDER BY "
-    "[destcod] ";
+    "[destcod] "};
+constexpr std::array kStatements = {kRead};
 constexpr std::int32_t kNameLength = 30;
 
 std::int16_t readStatement() {
-    return data::declareStatement(kProgram, kReadId, kReadText, data::kStatementSingleRead, 0,
-                                  [](std::int16_t handle) {
-                                      data::bindShortColumn(handle, 1);
-                                      data::bindCharColumn(handle, 2, kNameLength);
-                                      data::bindShortParameter(handle, 1, 2);
-                                  });
+    return data::declareStatement(kRead, [](std::int16_t handle) {
+        data::bindShortColumn(handle, 1);
+        data::bindCharColumn(handle, 2, kNameLength);
+        data::bindShortParameter(handle, 1, 2);
+    });
 }
 
 }  // namespace
+
+std::span<const data::StatementDefinition> pvefanStatements() {
+    return kStatements;
+}
 
 void PVEFAN(std::int16_t& establishment, std::string& name) {
     const std::int16_t read = readStatement();

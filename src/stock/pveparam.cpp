@@ -23,10 +23,11 @@ namespace {
 namespace db = platform::dblib;
 
 constexpr const char* kProgram = "PVEPARAM";
-constexpr const char* kReadId = "P10882";
-constexpr const char* kReadText =
+constexpr data::StatementDefinition kRead{
+    kProgram, "P10882", data::kStatementSingleRead, 0,
     "SELECT [gobjCod], [gobjmodo], [gobjobs2], [gobjHis2], [gobjVr1], [gobjVr2] FROM [GOBJ] WITH "
-    "(NOLOCK) WHERE [gobjCod] = ? ORDER BY [gobjCod] ";
+    "(NOLOCK) WHERE [gobjCod] = ? ORDER BY [gobjCod] "};
+constexpr std::array kStatements = {kRead};
 
 constexpr std::int32_t kKeyLength = 15;
 constexpr std::int32_t kText1Length = 80;
@@ -41,16 +42,15 @@ constexpr std::array<std::string_view, 4> kLocalKeys = {"P-ECFLOCAL", "P-BALANCA
                                                         "P-VENTROAP.EDI", "P-IMPNFCELOCAL"};
 
 std::int16_t readStatement() {
-    return data::declareStatement(kProgram, kReadId, kReadText, data::kStatementSingleRead, 0,
-                                  [](std::int16_t handle) {
-                                      data::bindCharColumn(handle, 1, kKeyLength);
-                                      data::bindShortColumn(handle, 2);
-                                      data::bindCharColumn(handle, 3, kText1Length);
-                                      data::bindCharColumn(handle, 4, kText2Length);
-                                      data::bindLongColumn(handle, 5);
-                                      data::bindShortColumn(handle, 6);
-                                      data::bindCharParameter(handle, 1, kKeyLength);
-                                  });
+    return data::declareStatement(kRead, [](std::int16_t handle) {
+        data::bindCharColumn(handle, 1, kKeyLength);
+        data::bindShortColumn(handle, 2);
+        data::bindCharColumn(handle, 3, kText1Length);
+        data::bindCharColumn(handle, 4, kText2Length);
+        data::bindLongColumn(handle, 5);
+        data::bindShortColumn(handle, 6);
+        data::bindCharParameter(handle, 1, kKeyLength);
+    });
 }
 
 // The summer-time window: mode 1 while the server's clock lies inside it; a window that has
@@ -121,6 +121,10 @@ void readLocalFile(const std::string& key, std::int16_t& mode, std::string& text
 }
 
 }  // namespace
+
+std::span<const data::StatementDefinition> pveparamStatements() {
+    return kStatements;
+}
 
 void PVEPARAM(std::string& key, std::int16_t& mode, std::string& text1, std::string& text2,
               std::int32_t& number) {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "data/statements/statement_definition.h"
 
 namespace vx::stock {
 
@@ -15,5 +18,8 @@ namespace vx::stock {
 // parameter file when that file exists.
 void PVEPARAM(std::string& key, std::int16_t& mode, std::string& text1, std::string& text2,
               std::int32_t& number);
+
+// The statements PVEPARAM declares: the read "P10882".
+std::span<const data::StatementDefinition> pveparamStatements();
 
 }  // namespace vx::stock

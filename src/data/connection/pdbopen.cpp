@@ -2,6 +2,7 @@
 // the default connection with its settings.
 #include "data/connection/pdbopen.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -44,21 +45,28 @@ constexpr std::size_t kKeyLength = 32;
 constexpr std::int16_t kSqlServer = 2;
 constexpr std::int16_t kPostgreSql = 3;
 
-// Statement ids of the GRAVASESSAO calls.
-constexpr const char* kNoConfigurationCall = "P08602";
-constexpr const char* kInvalidStructureCall = "P08604";
-constexpr const char* kBlankUserCall = "P08605";
-constexpr const char* kSqlServerCall = "P08606";
+// The GRAVASESSAO calls, one id per outcome of the opening; the call token completes the text.
+constexpr const char* kSessionCallText = "EXECUTE GRAVASESSAO";
+constexpr StatementDefinition kNoConfigurationCall{kProgram, "P08602", kStatementHeldRead, 0,
+                                                   kSessionCallText};
+constexpr StatementDefinition kInvalidStructureCall{kProgram, "P08604", kStatementHeldRead, 0,
+                                                    kSessionCallText};
+constexpr StatementDefinition kBlankUserCall{kProgram, "P08605", kStatementHeldRead, 0,
+                                             kSessionCallText};
+constexpr StatementDefinition kSqlServerCall{kProgram, "P08606", kStatementHeldRead, 0,
+                                             kSessionCallText};
+constexpr std::array kStatements = {kNoConfigurationCall, kInvalidStructureCall, kBlankUserCall,
+                                    kSqlServerCall};
 
 void showInformation(const std::string& text) {
     platform::events::messageBox(text, platform::events::MessageIcon::Information,
                                  platform::events::MessageButtons::Ok);
 }
 
-// Runs the GRAVASESSAO call `id` on the default connection.
-void runSessionCall(const char* id) {
+// Runs the GRAVASESSAO call `call` on the default connection.
+void runSessionCall(const StatementDefinition& call) {
     const std::int16_t statement = declareStatement(
-        kProgram, id, "EXECUTE GRAVASESSAO '" + callToken() + "'", kStatementHeldRead, 0);
+        call.program, call.id, sessionCallText(call, callToken()), call.kind, call.fetchSize);
     execute(kProgram, statement);
     release(kProgram, statement);
 }
@@ -222,6 +230,14 @@ void applyRecord(const RecDBconn_DBconnItem& record, const std::string& key) {
 }
 
 }  // namespace
+
+std::span<const StatementDefinition> pdbopenStatements() {
+    return kStatements;
+}
+
+std::string sessionCallText(const StatementDefinition& call, const std::string& token) {
+    return std::string(call.text) + " '" + token + "'";
+}
 
 void PDBOPEN(std::int16_t& databaseKind, const std::int16_t& mode) {
     if (mode != 1) {

@@ -43,6 +43,11 @@ std::int16_t declareStatement(const std::string& program, const std::string& id,
     return handle;
 }
 
+std::int16_t declareStatement(const StatementDefinition& statement, const StatementBinder& bind) {
+    return declareStatement(statement.program, statement.id, statement.text, statement.kind,
+                            statement.fetchSize, bind);
+}
+
 std::int16_t fetchFirst(const std::string& program, std::int16_t statement) {
     return repeated(program, [statement] { return db::VX_DB_StmtFetchFirst(statement); });
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "data/statements/statement_definition.h"
 #include "runtime/numbers/quantity.h"
 
 namespace vx::data {
@@ -31,6 +32,10 @@ using StatementBinder = std::function<void(std::int16_t statement)>;
 // later uses find it again by id and skip all of that.
 std::int16_t declareStatement(const std::string& program, const std::string& id,
                               const std::string& text, std::int16_t kind, std::int16_t fetchSize,
+                              const StatementBinder& bind = {});
+
+// declareStatement with the program, id, kind, fetch size and text of `statement`.
+std::int16_t declareStatement(const StatementDefinition& statement,
                               const StatementBinder& bind = {});
 
 // Fetches the first row, fetches the next row, or runs a write or call, repeating the call
