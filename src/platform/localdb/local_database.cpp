@@ -22,7 +22,78 @@ int engineNumber(int sqliteCode) {
     }
 }
 
-std::string sqlIdentifier(std::string_view identifier) {
+// The declared type of each field type: the engine's own type names, each with the storage
+// class SQLite gives its values, so that the type can be read back from the table.
+struct DeclaredType {
+    FieldType type;
+    const char* name;
+};
+constexpr DeclaredType kDeclaredTypes[] = {
+    {FieldType::Boolean, "BIT"},       {FieldType::Byte, "TINYINT"},
+    {FieldType::Integer, "SMALLINT"},  {FieldType::Long, "INTEGER"},
+    {FieldType::Currency, "CURRENCY"}, {FieldType::Single, "REAL"},
+    {FieldType::Double, "DOUBLE"},     {FieldType::Date, "DATETIME"},
+    {FieldType::Text, "TEXT"},         {FieldType::Memo, "LONGTEXT"},
+};
+
+std::string columnType(const FieldDef& field) {
+    for (const DeclaredType& declared : kDeclaredTypes) {
+        if (declared.type == field.type) {
+            return declared.name;
+        }
+    }
+    return "INTEGER";
+}
+
+// The field type of a declared column type; other declarations by SQLite's affinity rules.
+FieldType fieldTypeOf(const std::string& declared) {
+    for (const DeclaredType& candidate : kDeclaredTypes) {
+        if (sqlite3_stricmp(candidate.name, declared.c_str()) == 0) {
+            return candidate.type;
+        }
+    }
+    std::string upper;
+    for (char c : declared) {
+        upper.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+    }
+    if (upper.find("INT") != std::string::npos) {
+        return FieldType::Long;
+    }
+    if (upper.find("CHAR") != std::string::npos || upper.find("CLOB") != std::string::npos ||
+        upper.find("TEXT") != std::string::npos) {
+        return FieldType::Text;
+    }
+    if (upper.find("REAL") != std::string::npos || upper.find("FLOA") != std::string::npos ||
+        upper.find("DOUB") != std::string::npos) {
+        return FieldType::Double;
+    }
+    return upper.empty() ? FieldType::Text : FieldType::Currency;
+}
+
+// The engine's name of index `name` of `table`: SQLite's index names are global, the program's
+// belong to their table. Table names cannot hold a ".", so the two parts never run together.
+std::string indexName(std::string_view table, std::string_view name) {
+    return std::string(table) + "." + std::string(name);
+}
+
+std::string columnDefinition(const FieldDef& field) {
+    std::string sql = quotedIdentifier(field.name) + " " + columnType(field);
+    if ((field.attributes & kAutoIncrementAttribute) != 0) {
+        sql += " PRIMARY KEY AUTOINCREMENT";
+    } else if (field.type == FieldType::Text && field.size > 0) {
+        sql += " CHECK (length(" + quotedIdentifier(field.name) +
+               ") <= " + std::to_string(field.size) + ")";
+    }
+    if ((field.type == FieldType::Text || field.type == FieldType::Memo) &&
+        !field.allowZeroLength) {
+        sql += " CHECK (" + quotedIdentifier(field.name) + " <> '')";
+    }
+    return sql;
+}
+
+}  // namespace
+
+std::string quotedIdentifier(std::string_view identifier) {
     std::string out = "\"";
     for (char c : identifier) {
         out.push_back(c);
@@ -33,41 +104,6 @@ std::string sqlIdentifier(std::string_view identifier) {
     out.push_back('"');
     return out;
 }
-
-std::string columnType(const FieldDef& field) {
-    switch (field.type) {
-        case FieldType::Text:
-            return "TEXT";
-        case FieldType::Memo:
-            return "TEXT";
-        case FieldType::Single:
-        case FieldType::Double:
-            return "REAL";
-        case FieldType::Currency:
-            return "NUMERIC";
-        case FieldType::Date:
-            return "REAL";
-        default:
-            return "INTEGER";
-    }
-}
-
-std::string columnDefinition(const FieldDef& field) {
-    std::string sql = sqlIdentifier(field.name) + " " + columnType(field);
-    if ((field.attributes & kAutoIncrementAttribute) != 0) {
-        sql += " PRIMARY KEY AUTOINCREMENT";
-    } else if (field.type == FieldType::Text && field.size > 0) {
-        sql += " CHECK (length(" + sqlIdentifier(field.name) +
-               ") <= " + std::to_string(field.size) + ")";
-    }
-    if ((field.type == FieldType::Text || field.type == FieldType::Memo) &&
-        !field.allowZeroLength) {
-        sql += " CHECK (" + sqlIdentifier(field.name) + " <> '')";
-    }
-    return sql;
-}
-
-}  // namespace
 
 LocalDatabase::~LocalDatabase() {
     close();
@@ -166,7 +202,7 @@ void LocalDatabase::applyTable(const TableDef& def) {
     sqlite3_finalize(stmt);
 
     if (existing.empty()) {
-        std::string sql = "CREATE TABLE " + sqlIdentifier(def.name) + " (";
+        std::string sql = "CREATE TABLE " + quotedIdentifier(def.name) + " (";
         for (std::size_t i = 0; i < def.fields.size(); ++i) {
             sql += (i == 0 ? "" : ", ") + columnDefinition(def.fields[i]);
         }
@@ -178,25 +214,72 @@ void LocalDatabase::applyTable(const TableDef& def) {
                 present = present || sqlite3_stricmp(name.c_str(), field.name.c_str()) == 0;
             }
             if (!present) {
-                execute("ALTER TABLE " + sqlIdentifier(def.name) + " ADD COLUMN " +
+                execute("ALTER TABLE " + quotedIdentifier(def.name) + " ADD COLUMN " +
                         columnDefinition(field));
             }
         }
     }
     for (const IndexDef& index : def.indexes) {
-        std::string sql = std::string("CREATE ") +
-                          (index.unique || index.primary ? "UNIQUE " : "") +
-                          "INDEX IF NOT EXISTS " + sqlIdentifier(index.name) + " ON " +
-                          sqlIdentifier(def.name) + " (";
+        std::string sql =
+            std::string("CREATE ") + (index.unique || index.primary ? "UNIQUE " : "") +
+            "INDEX IF NOT EXISTS " + quotedIdentifier(indexName(def.name, index.name)) + " ON " +
+            quotedIdentifier(def.name) + " (";
         for (std::size_t i = 0; i < index.fields.size(); ++i) {
-            sql += (i == 0 ? "" : ", ") + sqlIdentifier(index.fields[i]);
+            sql += (i == 0 ? "" : ", ") + quotedIdentifier(index.fields[i]);
         }
         execute(sql + ")");
     }
 }
 
-void LocalDatabase::dropIndex(std::string_view name) {
-    execute("DROP INDEX " + sqlIdentifier(name));
+std::vector<FieldDef> LocalDatabase::fields(std::string_view table) const {
+    if (m_db == nullptr) {
+        throw LocalDatabaseError(kErrorGeneral, "Object invalid or no longer set.");
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = "SELECT name, type FROM pragma_table_info(?) ORDER BY cid";
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        fail(sqlite3_errcode(m_db));
+    }
+    const std::string name(table);
+    sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<FieldDef> out;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        FieldDef field;
+        field.name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        field.type = fieldTypeOf(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        out.push_back(field);
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+void LocalDatabase::dropIndex(std::string_view table, std::string_view name) {
+    execute("DROP INDEX " + quotedIdentifier(indexName(table, name)));
+}
+
+std::vector<std::string> LocalDatabase::indexFields(std::string_view table,
+                                                    std::string_view name) const {
+    if (m_db == nullptr) {
+        throw LocalDatabaseError(kErrorGeneral, "Object invalid or no longer set.");
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql =
+        "SELECT i.name FROM sqlite_master m, pragma_index_info(m.name) i "
+        "WHERE m.type = 'index' AND m.name = ? COLLATE NOCASE "
+        "AND m.tbl_name = ? COLLATE NOCASE ORDER BY i.seqno";
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        fail(sqlite3_errcode(m_db));
+    }
+    const std::string engineName = indexName(table, name);
+    const std::string tableName(table);
+    sqlite3_bind_text(stmt, 1, engineName.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, tableName.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> out;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    return out;
 }
 
 void LocalDatabase::beginEdit() {
@@ -227,6 +310,78 @@ void LocalDatabase::close() noexcept {
         }
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+    }
+}
+
+LocalStatement::LocalStatement(LocalDatabase& database, std::string_view sql)
+    : m_db(database.m_db) {
+    if (m_db == nullptr) {
+        throw LocalDatabaseError(kErrorGeneral, "Object invalid or no longer set.");
+    }
+    const int rc =
+        sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        fail(rc);
+    }
+}
+
+LocalStatement::~LocalStatement() {
+    sqlite3_finalize(m_stmt);
+}
+
+void LocalStatement::fail(int code) const {
+    throw LocalDatabaseError(engineNumber(code), sqlite3_errmsg(m_db));
+}
+
+void LocalStatement::bind(int index, const LocalValue& value) {
+    int rc = SQLITE_OK;
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        rc = sqlite3_bind_int64(m_stmt, index, *number);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+        rc = sqlite3_bind_double(m_stmt, index, *real);
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+        rc = sqlite3_bind_text(m_stmt, index, text->data(), static_cast<int>(text->size()),
+                               SQLITE_TRANSIENT);
+    } else {
+        rc = sqlite3_bind_null(m_stmt, index);
+    }
+    if (rc != SQLITE_OK) {
+        fail(rc);
+    }
+}
+
+bool LocalStatement::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc != SQLITE_DONE) {
+        fail(rc);
+    }
+    return false;
+}
+
+void LocalStatement::reset() {
+    sqlite3_reset(m_stmt);
+}
+
+int LocalStatement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+LocalValue LocalStatement::value(int column) const {
+    switch (sqlite3_column_type(m_stmt, column)) {
+        case SQLITE_INTEGER:
+            return static_cast<std::int64_t>(sqlite3_column_int64(m_stmt, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_stmt, column);
+        case SQLITE_NULL:
+            return std::monostate{};
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+            return std::string(text,
+                               static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+        }
     }
 }
 

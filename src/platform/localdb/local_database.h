@@ -4,14 +4,17 @@
 // engine error numbers the program's code tests (3204 the file exists, 3260 locked, ...).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vx::platform::localdb {
 
@@ -65,6 +68,13 @@ struct IndexDef {
     bool primary = false;
 };
 
+// One value of a field: null, an integer, a floating value or a text (UTF-8).
+using LocalValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+// `identifier` in double quotes, inner quotes doubled, for SQL texts built from table and field
+// names.
+std::string quotedIdentifier(std::string_view identifier);
+
 // A table being defined: fields and indexes are appended, then the table is created or
 // brought up to date with LocalDatabase::applyTable.
 struct TableDef {
@@ -99,8 +109,18 @@ public:
     // creates the indexes of `def` that do not exist.
     void applyTable(const TableDef& def);
 
-    // Drops an index by name; throws when there is none.
-    void dropIndex(std::string_view name);
+    // The fields of `table` in their order, with the types they were defined with (a table
+    // created by plain SQL gives the nearest type of each column's declared type). None for a
+    // table that does not exist.
+    std::vector<FieldDef> fields(std::string_view table) const;
+
+    // Index names belong to their table, as in the engine the program expects: two tables may
+    // each have an index of the same name.
+    // Drops index `name` of `table`; throws when there is none.
+    void dropIndex(std::string_view table, std::string_view name);
+
+    // The fields of index `name` of `table`, in key order; none when the table has no such index.
+    std::vector<std::string> indexFields(std::string_view table, std::string_view name) const;
 
     // Takes the write lock that editing a record needs (kErrorLocked when another connection
     // holds it), and gives it back.
@@ -114,6 +134,7 @@ public:
     void close() noexcept;
 
 private:
+    friend class LocalStatement;
     explicit LocalDatabase(sqlite3* db, std::filesystem::path file)
         : m_db(db), m_file(std::move(file)) {}
     [[noreturn]] void fail(int code) const;
@@ -121,6 +142,35 @@ private:
     sqlite3* m_db = nullptr;
     std::filesystem::path m_file;
     bool m_editing = false;
+};
+
+// One prepared SQL statement of a local database, for reading rows and for writes with bound
+// values. The database must outlive it. Failures throw LocalDatabaseError.
+class LocalStatement {
+public:
+    LocalStatement(LocalDatabase& database, std::string_view sql);
+    ~LocalStatement();
+    LocalStatement(const LocalStatement&) = delete;
+    LocalStatement& operator=(const LocalStatement&) = delete;
+
+    // Binds `value` to parameter `index` (from 1).
+    void bind(int index, const LocalValue& value);
+
+    // Runs the statement to its next row: true while there is one.
+    bool step();
+
+    // Back to the start, bindings kept.
+    void reset();
+
+    int columnCount() const;
+    // The value of column `column` (from 0) of the current row.
+    LocalValue value(int column) const;
+
+private:
+    [[noreturn]] void fail(int code) const;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
 };
 
 }  // namespace vx::platform::localdb

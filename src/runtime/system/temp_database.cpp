@@ -156,7 +156,7 @@ void LocalAddIndex(platform::localdb::LocalDatabase& database, std::string_view 
                    std::string_view name, const std::vector<std::string>& fields, bool unique,
                    bool primary) {
     try {
-        database.dropIndex(name);
+        database.dropIndex(table, name);
     } catch (const localdb::LocalDatabaseError&) {
         // No such index yet.
     }

@@ -1,5 +1,9 @@
 #include "platform/localdb/local_database.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
@@ -54,9 +58,63 @@ TEST(LocalDatabase, TableDefinitionsCreateAndExtendTables) {
     db.execute("INSERT INTO Items (Name, Note) VALUES ('x', 'note')");
     EXPECT_NE(errorOf([&] { db.execute("INSERT INTO Items (Name, Note) VALUES ('y', '')"); }), 0);
 
-    db.dropIndex("ByName");
+    db.dropIndex("Items", "ByName");
     db.execute("INSERT INTO Items (Name) VALUES ('abc')");
-    EXPECT_NE(errorOf([&] { db.dropIndex("ByName"); }), 0);
+    EXPECT_NE(errorOf([&] { db.dropIndex("Items", "ByName"); }), 0);
+}
+
+TEST(LocalDatabase, FieldTypesAndIndexesReadBackPerTable) {
+    test::TempDir dir;
+    LocalDatabase db = LocalDatabase::create(dir.path() / "t.mdb", "");
+    const std::vector<FieldType> types = {
+        FieldType::Boolean,  FieldType::Byte,   FieldType::Integer, FieldType::Long,
+        FieldType::Currency, FieldType::Single, FieldType::Double,  FieldType::Date,
+        FieldType::Text,     FieldType::Memo};
+    TableDef def{"A", {}, {{"VX KEY", {"F1"}, false, false}}};
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        def.fields.push_back({"F" + std::to_string(i), types[i], 10, 0, true});
+    }
+    db.applyTable(def);
+    const std::vector<FieldDef> read = db.fields("a");
+    ASSERT_EQ(read.size(), types.size());
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        EXPECT_EQ(read[i].name, "F" + std::to_string(i));
+        EXPECT_EQ(read[i].type, types[i]) << read[i].name;
+    }
+    EXPECT_TRUE(db.fields("none").empty());
+
+    // The same index name on a second table is a second index, not a clash.
+    db.applyTable({"B",
+                   {{"X", FieldType::Long, 0, 0, false}, {"Y", FieldType::Long, 0, 0, false}},
+                   {{"VX KEY", {"Y", "X"}, false, false}}});
+    EXPECT_EQ(db.indexFields("A", "VX KEY"), std::vector<std::string>{"F1"});
+    EXPECT_EQ(db.indexFields("b", "vx key"), (std::vector<std::string>{"Y", "X"}));
+    db.dropIndex("A", "VX KEY");
+    EXPECT_TRUE(db.indexFields("A", "VX KEY").empty());
+    EXPECT_EQ(db.indexFields("B", "VX KEY").size(), 2u);
+}
+
+TEST(LocalDatabase, StatementsBindAndReadEveryKindOfValue) {
+    test::TempDir dir;
+    LocalDatabase db = LocalDatabase::create(dir.path() / "s.mdb", "");
+    db.execute("CREATE TABLE v (a, b, c, d)");
+    {
+        LocalStatement insert(db, "INSERT INTO v VALUES (?, ?, ?, ?)");
+        insert.bind(1, std::int64_t{-7});
+        insert.bind(2, 2.5);
+        insert.bind(3, std::string("n\xC3\xA3o 'x'"));
+        insert.bind(4, std::monostate{});
+        EXPECT_FALSE(insert.step());
+    }
+    LocalStatement select(db, "SELECT a, b, c, d FROM v");
+    ASSERT_TRUE(select.step());
+    EXPECT_EQ(select.columnCount(), 4);
+    EXPECT_EQ(select.value(0), LocalValue(std::int64_t{-7}));
+    EXPECT_EQ(select.value(1), LocalValue(2.5));
+    EXPECT_EQ(select.value(2), LocalValue(std::string("n\xC3\xA3o 'x'")));
+    EXPECT_EQ(select.value(3), LocalValue(std::monostate{}));
+    EXPECT_FALSE(select.step());
+    EXPECT_EQ(errorOf([&] { LocalStatement bad(db, "SELEC 1"); }), kErrorSyntax);
 }
 
 TEST(LocalDatabase, EditingHoldsTheWriteLock) {
