@@ -12,8 +12,9 @@ VX_PACKAGES=(
     locales
 )
 
-# What the tests need beyond the build: a PostgreSQL server and the psqlODBC driver.
-VX_TEST_PACKAGES=(postgresql odbc-postgresql)
+# What the tests need beyond the build: a PostgreSQL server, the psqlODBC driver, and poppler's
+# tools that read back the PDF files reports write.
+VX_TEST_PACKAGES=(postgresql odbc-postgresql poppler-utils)
 
 # Locales the tests switch to (decimal point and decimal comma machines).
 VX_LOCALES=(en_US.UTF-8 pt_BR.UTF-8 de_DE.UTF-8)
