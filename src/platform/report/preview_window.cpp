@@ -28,8 +28,8 @@
 namespace vx::platform::report {
 namespace {
 
-constexpr int kMargin = 12;        // around and between pages, in pixels
-constexpr int kPaintedPages = 12;  // pages kept painted
+constexpr int kMargin = 12;                   // around and between pages, in pixels
+constexpr int kPaintedKilobytes = 24 * 1024;  // painted pages kept, by their size
 constexpr double kSmallestZoom = 0.005;
 constexpr double kLargestZoom = 0.3;
 constexpr double kZoomStep = 1.25;
@@ -163,7 +163,7 @@ std::vector<PreviewWindow*> previewWindows() {
 }
 
 PageView::PageView(std::shared_ptr<const SpooledDocument> document, QWidget* parent)
-    : QAbstractScrollArea(parent), m_document(std::move(document)), m_painted(kPaintedPages) {
+    : QAbstractScrollArea(parent), m_document(std::move(document)), m_painted(kPaintedKilobytes) {
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(40);
@@ -245,7 +245,7 @@ void PageView::fitWidth() {
     showPage(page);
 }
 
-const QImage& PageView::pageImage(int page) {
+QImage PageView::pageImage(int page) {
     if (const QImage* painted = m_painted.object(page)) {
         return *painted;
     }
@@ -259,9 +259,10 @@ const QImage& PageView::pageImage(int page) {
         painter.scale(scale, scale);
         m_document->paintPage(painter, page);
     }
-    QImage* kept = image.release();
-    m_painted.insert(page, kept);
-    return *kept;
+    QImage out = *image;
+    const auto cost = static_cast<int>(std::max<qsizetype>(1, image->sizeInBytes() / 1024));
+    m_painted.insert(page, image.release(), cost);
+    return out;
 }
 
 void PageView::paintEvent(QPaintEvent* /*event*/) {

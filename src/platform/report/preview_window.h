@@ -83,7 +83,7 @@ protected:
 private:
     QSize pageSizePixels(int page) const;
     int pageAt(int y) const;
-    const QImage& pageImage(int page);
+    QImage pageImage(int page);
     void layoutPages();
     void notifyPage();
 
