@@ -8,6 +8,8 @@
 
 set(VX_LAYER_NAMES platform runtime core data stock frame_ui windows app)
 set(VX_LAST_CORE_LAYER 5)
+# The one target that links Qt Print Support (the report library); the others print through it.
+set(VX_PRINT_SUPPORT_TARGET vx_platform_report)
 
 # vx_layer(TARGET LAYER [WIDGETS]): LAYER is one of VX_LAYER_NAMES. WIDGETS marks a target of
 # a lower layer that serves only the windows (it may link Qt Gui and Widgets, and only targets
@@ -56,6 +58,10 @@ function(vx_check_layers)
                 message(FATAL_ERROR "Layer rule broken: ${target} (layer ${name}) links ${link}; "
                     "layers up to stock carry no Qt Gui or Widgets. Move the widget code to a "
                     "WIDGETS target or to a higher layer.")
+            endif()
+            if(link MATCHES "^Qt6?::PrintSupport$" AND NOT target STREQUAL VX_PRINT_SUPPORT_TARGET)
+                message(FATAL_ERROR "Layer rule broken: ${target} links ${link}; only "
+                    "${VX_PRINT_SUPPORT_TARGET} links Qt Print Support. Print through it.")
             endif()
             if(NOT link MATCHES "^vx_" OR link STREQUAL "vx_warnings")
                 continue()
