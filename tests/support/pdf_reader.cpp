@@ -1,5 +1,7 @@
 #include "support/pdf_reader.h"
 
+#include <cstdlib>
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -31,11 +33,17 @@ std::string pdfPageText(const std::filesystem::path& pdf, int page) {
         .toStdString();
 }
 
-int pdfPageCount(const std::filesystem::path& pdf) {
+std::string pdfInfo(const std::filesystem::path& pdf, const std::string& key) {
     const QString info = run("pdfinfo", {pathOf(pdf)});
-    const QRegularExpressionMatch match =
-        QRegularExpression(R"(^Pages:\s+(\d+))", QRegularExpression::MultilineOption).match(info);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
+    const QRegularExpression line(
+        "^" + QRegularExpression::escape(QString::fromStdString(key)) + R"(:\s+(.*)$)",
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(info);
+    return match.hasMatch() ? match.captured(1).trimmed().toStdString() : std::string();
+}
+
+int pdfPageCount(const std::filesystem::path& pdf) {
+    return std::atoi(pdfInfo(pdf, "Pages").c_str());
 }
 
 PdfPageSize pdfPageSize(const std::filesystem::path& pdf, int page) {

@@ -11,6 +11,9 @@ namespace vx::test {
 // the file cannot be read.
 std::string pdfPageText(const std::filesystem::path& pdf, int page);
 
+// The value of `key` ("Title", "Creator", ...) in what pdfinfo says of `pdf`; "" when none.
+std::string pdfInfo(const std::filesystem::path& pdf, const std::string& key);
+
 // The number of pages of `pdf` (0 when it cannot be read).
 int pdfPageCount(const std::filesystem::path& pdf);
 

@@ -123,7 +123,7 @@ public:
         return added;
     }
 
-    void setTitle(const QString& title) override { m_document->title = title; }
+    void setTitle(const QString& title) override { m_document->setTitle(title); }
 
     bool finish() override { return m_document->pageCount() > 0; }
 

@@ -47,7 +47,7 @@ bool paintDocument(const SpooledDocument& document, QPagedPaintDevice& device) {
     if (document.pageCount() == 0) {
         return false;
     }
-    PagePainter pages(device, document.scalePercent);
+    PagePainter pages(device, document.scalePercent());
     for (int page = 0; page < document.pageCount(); ++page) {
         if (!pages.beginPage(document.pageLayout(page))) {
             return false;

@@ -255,7 +255,7 @@ QImage PageView::pageImage(int page) {
         QPainter painter(image.get());
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                                QPainter::SmoothPixmapTransform);
-        const double scale = m_zoom * m_document->scalePercent / 100.0;
+        const double scale = m_zoom * m_document->scalePercent() / 100.0;
         painter.scale(scale, scale);
         m_document->paintPage(painter, page);
     }
@@ -377,8 +377,8 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const SpooledDocument> document)
 
 void PreviewWindow::retranslate() {
     const PreviewTexts& t = texts();
-    setWindowTitle(m_document->title.isEmpty() ? uiText(t.caption)
-                                               : m_document->title + " - " + uiText(t.caption));
+    setWindowTitle(m_document->title().isEmpty() ? uiText(t.caption)
+                                                 : m_document->title() + " - " + uiText(t.caption));
     m_print->setText(uiText(t.print));
     m_save->setText(uiText(t.save));
     m_zoomOut->setText(uiText(t.zoomOut));
@@ -393,12 +393,12 @@ void PreviewWindow::updatePageLabel(int page) {
 }
 
 void PreviewWindow::setUpPrinter(QPrinter& printer) const {
-    const PrintSettings& settings = m_document->print;
+    const PrintSettings& settings = m_document->printSettings();
     if (!settings.printerName.isEmpty()) {
         printer.setPrinterName(settings.printerName);
     }
     printer.setFullPage(true);
-    printer.setDocName(m_document->title);
+    printer.setDocName(m_document->title());
     printer.setCopyCount(std::max(1, settings.copies));
     if (settings.resolution > 0) {
         printer.setResolution(settings.resolution);
@@ -420,7 +420,7 @@ void PreviewWindow::setUpPrinter(QPrinter& printer) const {
 bool PreviewWindow::printTo(QPrinter& printer) {
     printer.setFullPage(true);
     if (printer.docName().isEmpty()) {
-        printer.setDocName(m_document->title);
+        printer.setDocName(m_document->title());
     }
     return paintDocument(*m_document, printer);
 }
@@ -442,7 +442,7 @@ bool PreviewWindow::saveAsPdf(const QString& file) {
     bool painted = false;
     {
         QPdfWriter writer(&out);
-        writer.setTitle(m_document->title);
+        writer.setTitle(m_document->title());
         writer.setCreator(QApplication::applicationName());
         painted = paintDocument(*m_document, writer);
     }

@@ -56,8 +56,8 @@ std::unique_ptr<ReportJob> ReportJob::create(const JobSetup& setup) {
             if (!document->isOpen()) {
                 return nullptr;
             }
-            document->scalePercent = setup.scalePercent;
-            document->print = setup.print;
+            document->setScalePercent(setup.scalePercent);
+            document->setPrintSettings(setup.print);
             output = spoolOutput(document);
             break;
         case kDestPrinter:
@@ -117,7 +117,6 @@ bool ReportJob::endDocument() {
     if (!pageEnded || m_pages == 0) {
         return false;
     }
-    m_output->setTitle(m_title);
     if (!m_output->finish()) {
         return false;
     }
@@ -155,7 +154,7 @@ PreviewWindow* ReportJob::preview() const {
 }
 
 void ReportJob::setTitle(const QString& title) {
-    m_title = title;
+    m_output->setTitle(title);
 }
 
 bool ReportJob::setPaper(const QString& name) {

@@ -88,7 +88,6 @@ private:
     QPageLayout m_layout;
     std::unique_ptr<PageOutput> m_output;
     std::shared_ptr<SpooledDocument> m_document;  // preview jobs
-    QString m_title;
     bool m_pageOpen = false;
     bool m_ended = false;
     int m_pages = 0;

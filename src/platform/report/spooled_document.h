@@ -40,11 +40,15 @@ public:
 
     bool isOpen() const { return m_open; }
 
-    // The document's title, its scale in percent (operations are drawn at that scale on their
-    // paper), and the printer settings of its job.
-    QString title;
-    int scalePercent = 100;
-    PrintSettings print;
+    // The document's title.
+    const QString& title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+    // The scale in percent at which the operations are drawn on their paper.
+    int scalePercent() const { return m_scalePercent; }
+    void setScalePercent(int percent) { m_scalePercent = percent; }
+    // The printer settings of the document's job, for printing it.
+    const PrintSettings& printSettings() const { return m_print; }
+    void setPrintSettings(const PrintSettings& settings) { m_print = settings; }
 
     // The number under which the picture in `file` is kept, copying it into the spool the first
     // time; -1 when the file holds no picture that can be read.
@@ -75,6 +79,9 @@ private:
 
     mutable QTemporaryFile m_file;
     bool m_open = false;
+    QString m_title;
+    int m_scalePercent = 100;
+    PrintSettings m_print;
     std::vector<PageEntry> m_pages;
     std::map<QString, std::int32_t> m_imageOfFile;
     std::vector<qint64> m_imageOffsets;

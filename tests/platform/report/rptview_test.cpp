@@ -92,6 +92,7 @@ TEST(ReportJob, APdfJobHoldsEachPageTextsOnItsPage) {
     EXPECT_EQ(VxEndDoc(job.handle, 0), 1);
     EXPECT_EQ(VxEndPrn(job.handle, 0), 1);
     expectPagesAsDrawn(pdf, 3);
+    EXPECT_EQ(test::pdfInfo(pdf, "Title"), "Relatório");
 }
 
 TEST(ReportJob, CallsOutOfOrderOrOnAnUnknownJobFail) {
