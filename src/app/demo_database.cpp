@@ -385,6 +385,8 @@ DemoDatabaseCounts createDemoDatabase(const dblib::DataSource& source, std::int6
     }
     dblib::DataSource patient = source;
     patient.lockTimeoutMs = std::max(patient.lockTimeoutMs, kAdminLockTimeoutMs);
+    // The one place a database file is made when missing.
+    patient.createMissing = true;
     dblib::AdminConnection admin(patient);
     const std::string_view schema = sql::schemaScript(admin.dialect());
     if (schema.empty()) {

@@ -30,7 +30,8 @@ using DemoProgress = std::function<void(const std::string& table, std::int64_t r
 // The most products a demo database holds (codes stay within 15 characters and in order).
 inline constexpr std::int64_t kMaxDemoProducts = 99'999'999;
 
-// Drops the suite's tables of `source` (SQLite or PostgreSQL) and creates them anew with
+// Drops the suite's tables of `source` (SQLite, whose file is created when missing, or
+// PostgreSQL) and creates them anew with
 // `productCount` products (0 to kMaxDemoProducts), establishments 1 to 5 with three active
 // depots (1 to 3) and an inactive one (4) each, stock for about a third of the products in the
 // depots of establishment 1 (active and inactive), a tenth of those also in depot 1 of

@@ -65,6 +65,11 @@ public:
             "Database=nothing\n");
     }
 
+    // Points the default connection at the SQLite file `file`.
+    void pointAtSqliteFile(const std::filesystem::path& file) {
+        writeSettings("[DataSource razuzARU]\nDriver=sqlite\nDatabase=" + file.string() + "\n");
+    }
+
     ProgramRun command(std::vector<std::string> arguments, std::string input = "") const {
         arguments.insert(arguments.begin(), {"--settings", m_settings.string()});
         return {arguments, std::move(input), m_environment};
@@ -249,6 +254,20 @@ TEST(DuplicateCommand, ExitCodesAndSummary) {
     EXPECT_EQ(down.exitCode, 1) << down.out << down.err;
     EXPECT_NE(down.err.find("error 1060"), std::string::npos) << down.err;
     EXPECT_EQ(down.out.find("Document number:"), std::string::npos) << down.out;
+}
+
+// A database file that is not there is named in the error and not made up.
+TEST(DuplicateCommand, MissingDatabaseFileIsNamedNotCreated) {
+    ProgramSetup setup(Backend::Sqlite);
+    TempDir elsewhere;
+    const std::filesystem::path missing = elsewhere.path() / "estoque.db";
+    setup.pointAtSqliteFile(missing);
+    setup.setAccessCode();
+    const ProgramResult result = setup.run(kDuplicate, kCodeLine);
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find(missing.string()), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("does not exist"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 class DuplicateKilled : public ::testing::TestWithParam<Backend> {};

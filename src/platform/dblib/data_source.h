@@ -26,6 +26,7 @@ struct DataSource {
     std::string dsn;               // odbc
     std::string connectionString;  // odbc: used as given, instead of DSN=
     int lockTimeoutMs = 1000;
+    bool createMissing = false;  // sqlite: create the file when missing (demo databases only)
 };
 
 // Registers a data source under `name`, used when the settings file has no section for it.

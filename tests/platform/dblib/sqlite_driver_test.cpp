@@ -72,11 +72,12 @@ bool walFullyCheckpointed(const TestDatabase& database) {
            checkpoint[0][1] == checkpoint[0][2];
 }
 
-TEST(SqliteDriver, OpenCreatesTheFileInWalMode) {
+TEST(SqliteDriver, OpenCreatesTheFileInWalModeOnlyWhenAsked) {
     vx::test::TempDir dir;
     dblib::DataSource source;
     source.driver = dblib::DriverKind::Sqlite;
     source.database = (dir.path() / "new.db").string();
+    source.createMissing = true;
     auto connection = dblib::openSqliteConnection(source);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "new.db"));
 
@@ -95,19 +96,32 @@ TEST(SqliteDriver, OpenCreatesTheFileInWalMode) {
     connection->commit();  // nothing open: no failure
 }
 
-TEST(SqliteDriver, OpenFailuresAreCannotOpen) {
+// A file that is not there is not made up (a run would then fail on a missing table without
+// saying why): opening fails naming the file, and leaves nothing behind.
+TEST(SqliteDriver, OpenFailuresAreCannotOpenAndNameTheFile) {
     vx::test::TempDir dir;
     const std::string notADatabase = dir.write("junk.db", std::string(4096, 'x')).string();
-    const std::string cases[] = {"", (dir.path() / "missing" / "x.db").string(),
-                                 dir.path().string(), notADatabase};
+    const std::string cases[] = {(dir.path() / "missing.db").string(),
+                                 (dir.path() / "missing" / "x.db").string(), dir.path().string(),
+                                 notADatabase};
     for (const std::string& file : cases) {
+        SCOPED_TRACE(file);
         dblib::DataSource source;
         source.driver = dblib::DriverKind::Sqlite;
         source.database = file;
-        EXPECT_EQ(failureOf([&] { dblib::openSqliteConnection(source); }),
-                  dblib::native::kCannotOpenDatabase)
-            << file;
+        try {
+            dblib::openSqliteConnection(source);
+            ADD_FAILURE() << "opened";
+        } catch (const DbFailure& failure) {
+            EXPECT_EQ(failure.nativeCode(), dblib::native::kCannotOpenDatabase);
+            EXPECT_NE(failure.message().find(file), std::string::npos) << failure.message();
+        }
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing.db"));
+    dblib::DataSource unnamed;
+    unnamed.driver = dblib::DriverKind::Sqlite;
+    EXPECT_EQ(failureOf([&] { dblib::openSqliteConnection(unnamed); }),
+              dblib::native::kCannotOpenDatabase);
 }
 
 TEST(SqliteDriver, FailedStatementUndoesOnlyItself) {
