@@ -38,8 +38,10 @@ inline constexpr std::int64_t kMaxDemoProducts = 99'999'999;
 // establishment 2, the "P-VRPL01" parameter and one user. Everything follows from `seed`.
 // Throws std::invalid_argument for a count out of range, std::runtime_error for a database
 // without a schema script (SQL Server), and DbFailure for database failures.
+// `connected`, when given, is called once the database is reached, before anything is dropped.
 DemoDatabaseCounts createDemoDatabase(const platform::dblib::DataSource& source,
                                       std::int64_t productCount, std::uint64_t seed,
-                                      const DemoProgress& progress = {});
+                                      const DemoProgress& progress = {},
+                                      const std::function<void()>& connected = {});
 
 }  // namespace vx::app

@@ -239,9 +239,10 @@ int refuseWithoutAccessCode() {
     return -1;
 }
 
-void printSummary(double seconds, std::uint64_t statements) {
+void printSummary(const std::string& database, double seconds, std::uint64_t statements) {
     const stock::DuplicationCounters& counters = stock::lastDuplicationCounters();
-    std::cout << "Document number:  " << counters.documentNumber.toString() << '\n'
+    std::cout << "Database:         " << database << '\n'
+              << "Document number:  " << counters.documentNumber.toString() << '\n'
               << "Products read:    " << counters.productsRead << '\n'
               << "Products written: " << counters.productsWritten << '\n'
               << "Total quantity:   " << counters.quantityWritten.toString() << '\n'
@@ -260,9 +261,13 @@ int duplicate(std::int32_t origin, std::int32_t destination, std::int32_t depot)
         std::int16_t databaseKind = 0;
         const std::int16_t mode = 1;
         data::PDBOPEN(databaseKind, mode);
+        // Where the run writes, before it writes: a configuration file that could not be used
+        // leaves the run on the default database.
+        const std::string database = db::connectionDescription(data::DbConnection);
+        frontEnd.display().breakLine();
+        std::cerr << "Database: " << database << std::endl;
 
-        const bool known = origin != 0 && destination != 0;
-        frontEnd.display().start(known && errorIsTerminal() ? countProducts() : -1);
+        frontEnd.display().start(errorIsTerminal() ? countProducts() : -1);
         const Clock::time_point start = Clock::now();
         const std::uint64_t statementsBefore = platform::dblib::statementsSent();
         auto originCode = static_cast<std::int16_t>(origin);
@@ -272,9 +277,7 @@ int duplicate(std::int32_t origin, std::int32_t destination, std::int32_t depot)
         const std::uint64_t statements = platform::dblib::statementsSent() - statementsBefore;
         frontEnd.display().breakLine();
         data::DbEnd();
-        if (!known)
-            return kExitFailure;
-        printSummary(elapsed, statements);
+        printSummary(database, elapsed, statements);
         return kExitDone;
     } catch (const runtime::VxError& error) {
         frontEnd.display().breakLine();
@@ -296,6 +299,10 @@ int run(const QCommandLineParser& parser) {
     }
     if (!parser.isSet(option.depot) || !parseCode(parser.value(option.depot), 6, depot)) {
         return usageError(kName, "needs --depot N, a depot from 0 to 999999");
+    }
+    // The procedure's own refusal, given before the database is opened.
+    if (origin == 0 || destination == 0) {
+        return failure(kName, "Informe Estabelecimento Origem/Destino !!!");
     }
     return duplicate(origin, destination, depot);
 }

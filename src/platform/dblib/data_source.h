@@ -42,6 +42,11 @@ DataSource resolveDataSource(const std::string& name);
 // entries are skipped.
 std::map<std::string, std::string> parseConnectionData(const std::string& text);
 
+// Where data source `name` points, for the operator: its driver and file, or its database and
+// server (as "NAME (PostgreSQL database suite on db1:5432)"); never the password, nor a
+// connection string, which may hold one.
+std::string describeDataSource(const std::string& name, const DataSource& source);
+
 // `source` with the program's own settings applied over it: DATABASE= and SERVER= of the
 // connection data (SERVER may be "host,port" or "host:port"), then user and password when
 // given.
