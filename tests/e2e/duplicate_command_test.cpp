@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "program_runner.h"
@@ -72,9 +73,10 @@ public:
         m_dir.write("drives/c/ventrixa/ruvudoda.cfg", bytes);
     }
 
-    // Points the default connection at the SQLite file `file`.
-    void pointAtSqliteFile(const std::filesystem::path& file) {
-        writeSettings("[DataSource razuzARU]\nDriver=sqlite\nDatabase=" + file.string() + "\n");
+    // Points the default connection at the SQLite file `file`, with `more` keys.
+    void pointAtSqliteFile(const std::filesystem::path& file, const std::string& more = "") {
+        writeSettings("[DataSource razuzARU]\nDriver=sqlite\nDatabase=" + file.string() + "\n" +
+                      more);
     }
 
     ProgramRun command(std::vector<std::string> arguments, std::string input = "") const {
@@ -298,6 +300,28 @@ TEST(DuplicateCommand, MissingDatabaseFileIsNamedNotCreated) {
     EXPECT_NE(result.err.find(missing.string()), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("does not exist"), std::string::npos) << result.err;
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// A run that meets the database locked by another session for a few seconds says so on its
+// progress output, and goes on once the lock is let go.
+TEST(DuplicateCommand, SaysWhenItWaitsForALockHeldByAnotherSession) {
+    ProgramSetup setup(Backend::Sqlite);
+    setup.prepare(30);
+    if (HasFatalFailure())
+        return;
+    setup.pointAtSqliteFile(setup.db().source().database, "LockTimeoutMs=100\n");
+    setup.setAccessCode();
+    LockHolder holder(setup.db(), "UPDATE DEST SET destcod = destcod WHERE destcod = 1");
+    QProcess process;
+    startProgram(process, setup.command(kDuplicate, kCodeLine));
+    process.waitForBytesWritten();  // the access code reaches it now, not after the wait
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    holder.release();
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << err;
+    EXPECT_NE(err.find("waiting for a lock held by another session"), std::string::npos) << err;
+    EXPECT_EQ(summaryValue(process.readAllStandardOutput().toStdString(), "Products read:"), "30");
 }
 
 class DuplicateKilled : public ::testing::TestWithParam<Backend> {};

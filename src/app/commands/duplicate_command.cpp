@@ -49,6 +49,8 @@ constexpr const char* kCountText = "SELECT COUNT(*) FROM [MPRO] WITH (NOLOCK)";
 
 constexpr std::chrono::seconds kPlainLineInterval{1};
 constexpr int kBarWidth = 30;
+// The progress line's word for the statement layer's lock-wait text of panel 3.
+constexpr const char* kWaitingLabel = "waiting for a lock held by another session";
 
 // `text` as a whole number of 1 to `maxDigits` digits, no sign; false for anything else.
 bool parseCode(const QString& text, int maxDigits, std::int32_t& value) {
@@ -116,6 +118,11 @@ public:
     void setStatusText(int panel, std::string_view text) override {
         if (panel != 3)
             return;
+        m_waiting = text == data::kLockWaitStatusText;
+        if (m_waiting) {
+            showWaiting();
+            return;
+        }
         if (text.rfind("Lendo Produto: ", 0) != 0) {
             if (m_terminal && m_counters.productsRead > 0)
                 drawBar();
@@ -148,6 +155,17 @@ public:
     }
 
 private:
+    // A lock wait is told at once, on the bar or on a line of its own; the next progress text
+    // takes its place.
+    void showWaiting() {
+        if (m_terminal) {
+            drawBar();
+            return;
+        }
+        std::cerr << kWaitingLabel << " (" << m_counters.productsRead << " read, "
+                  << m_counters.productsWritten << " written)\n";
+    }
+
     void drawBar() {
         const double elapsed = std::chrono::duration<double>(Clock::now() - m_start).count();
         const double rate =
@@ -163,6 +181,12 @@ private:
             line += std::to_string(m_counters.productsRead);
         }
         line += " read, " + std::to_string(m_counters.productsWritten) + " written";
+        if (m_waiting) {
+            line += std::string(", ") + kWaitingLabel;
+            std::cerr << line << "\x1b[K" << std::flush;
+            m_barShown = true;
+            return;
+        }
         char rateText[32];
         std::snprintf(rateText, sizeof rateText, ", %.0f/s", rate);
         line += rateText;
@@ -182,6 +206,7 @@ private:
     Clock::time_point m_lastLine;
     bool m_lineShown = false;
     bool m_barShown = false;
+    bool m_waiting = false;
     stock::DuplicationCounters m_counters;
 };
 
