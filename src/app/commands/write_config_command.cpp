@@ -39,7 +39,7 @@ struct Options {
         "K"};
     const QCommandLineOption dataSource{"datasource", "Data-source name.", "NAME"};
     const QCommandLineOption server{"server", "Server address (kinds 2 and 3).", "HOST"};
-    const QCommandLineOption database{"database", "Database name or connection data.", "DB"};
+    const QCommandLineOption database{"database", "Database name.", "DB"};
     const QCommandLineOption user{"user", "Database user.", "USER"};
     const QCommandLineOption output{
         "output", "File to write (the configuration file the program reads first).", "FILE"};
@@ -137,7 +137,7 @@ int readRequest(const QCommandLineParser& parser, Request& request) {
 }
 
 // The connection data of a kind that takes the library's own: a database name becomes
-// "DATABASE=name;", connection data ("KEY=value;...") is kept, and the server is added.
+// "DATABASE=name;", connection data ("KEY=value") is kept, and the server is added.
 std::string libraryConnectionData(const std::string& database, const std::string& server) {
     std::string data = database;
     if (!data.empty() && data.find('=') == std::string::npos) {
