@@ -181,16 +181,11 @@ private:
             line += std::to_string(m_counters.productsRead);
         }
         line += " read, " + std::to_string(m_counters.productsWritten) + " written";
-        if (m_waiting) {
-            line += std::string(", ") + kWaitingLabel;
-            std::cerr << line << "\x1b[K" << std::flush;
-            m_barShown = true;
-            return;
-        }
         char rateText[32];
         std::snprintf(rateText, sizeof rateText, ", %.0f/s", rate);
-        line += rateText;
-        if (m_products > 0 && rate > 0) {
+        // While a lock is waited for, rate and time left mean nothing.
+        line += m_waiting ? std::string(", ") + kWaitingLabel : std::string(rateText);
+        if (!m_waiting && m_products > 0 && rate > 0) {
             const double left = static_cast<double>(std::max<std::int64_t>(
                                     m_products - m_counters.productsRead, 0)) /
                                 rate;

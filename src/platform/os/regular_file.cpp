@@ -4,9 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
-#ifdef _WIN32
-#include <io.h>
-#else
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
