@@ -378,19 +378,25 @@ private:
 }  // namespace
 
 DemoDatabaseCounts createDemoDatabase(const dblib::DataSource& source, std::int64_t productCount,
-                                      std::uint64_t seed, const DemoProgress& progress) {
+                                      std::uint64_t seed, const DemoProgress& progress,
+                                      const std::function<void()>& connected) {
     if (productCount < 0 || productCount > kMaxDemoProducts) {
         throw std::invalid_argument("the number of products must be between 0 and " +
                                     std::to_string(kMaxDemoProducts));
     }
     dblib::DataSource patient = source;
     patient.lockTimeoutMs = std::max(patient.lockTimeoutMs, kAdminLockTimeoutMs);
+    // The one place a database file is made when missing.
+    patient.createMissing = true;
     dblib::AdminConnection admin(patient);
     const std::string_view schema = sql::schemaScript(admin.dialect());
     if (schema.empty()) {
         throw std::runtime_error(
             "demo databases are created on SQLite and PostgreSQL only; this data source is a "
             "SQL Server database");
+    }
+    if (connected) {
+        connected();
     }
     admin.executeScript(dropScript(admin.dialect()));
     admin.executeScript(std::string(schema));

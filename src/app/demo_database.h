@@ -30,15 +30,18 @@ using DemoProgress = std::function<void(const std::string& table, std::int64_t r
 // The most products a demo database holds (codes stay within 15 characters and in order).
 inline constexpr std::int64_t kMaxDemoProducts = 99'999'999;
 
-// Drops the suite's tables of `source` (SQLite or PostgreSQL) and creates them anew with
+// Drops the suite's tables of `source` (SQLite, whose file is created when missing, or
+// PostgreSQL) and creates them anew with
 // `productCount` products (0 to kMaxDemoProducts), establishments 1 to 5 with three active
 // depots (1 to 3) and an inactive one (4) each, stock for about a third of the products in the
 // depots of establishment 1 (active and inactive), a tenth of those also in depot 1 of
 // establishment 2, the "P-VRPL01" parameter and one user. Everything follows from `seed`.
 // Throws std::invalid_argument for a count out of range, std::runtime_error for a database
 // without a schema script (SQL Server), and DbFailure for database failures.
+// `connected`, when given, is called once the database is reached, before anything is dropped.
 DemoDatabaseCounts createDemoDatabase(const platform::dblib::DataSource& source,
                                       std::int64_t productCount, std::uint64_t seed,
-                                      const DemoProgress& progress = {});
+                                      const DemoProgress& progress = {},
+                                      const std::function<void()>& connected = {});
 
 }  // namespace vx::app

@@ -2,9 +2,12 @@
 // Without a command, until the windows exist, it gives the settings report. Each command's
 // name, options and run function live in its own file under commands/.
 
+#include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -92,22 +95,49 @@ void addEveryOption(QCommandLineParser& parser, const GlobalOptions& global) {
     }
 }
 
-}  // namespace
+// The option that the command line gives more than once, "" when none: a second value would
+// silently win over the first.
+QString repeatedOption(const QCommandLineParser& parser, const GlobalOptions& global) {
+    QList<QCommandLineOption> accepted = global.all();
+    for (const Command* command : commands())
+        accepted += command->options;
+    const QStringList typed = parser.optionNames();
+    for (const QCommandLineOption& option : accepted) {
+        const auto given = std::count_if(typed.begin(), typed.end(), [&](const QString& name) {
+            return option.names().contains(name);
+        });
+        if (given > 1)
+            return option.names().constLast();
+    }
+    return {};
+}
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("utilestduplica");
-    QCoreApplication::setApplicationVersion(VX_VERSION);
+// The settings file named by --settings, absolute; a usage error when it names something that
+// is no file (a folder, a device), which no command could read or write.
+int useSettingsFile(const QString& name) {
+    const std::filesystem::path file = std::filesystem::absolute(name.toStdString());
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return usageError("--settings must name a settings file; " + file.string() +
+                          " is not a regular file");
+    vx::platform::os::setProgramSettingsFile(file);
+    return vx::app::kExitDone;
+}
 
+// Parses the command line and runs what it asks for; answers the exit code.
+int run(const QStringList& commandLine) {
     const GlobalOptions global;
     QCommandLineParser parser;
     addEveryOption(parser, global);
-    if (!parser.parse(QCoreApplication::arguments())) {
+    if (!parser.parse(commandLine)) {
         QString error = parser.errorText();
         if (error.endsWith('.'))
             error.chop(1);
         return usageError(error.toStdString());
     }
+    if (const QString repeated = repeatedOption(parser, global); !repeated.isEmpty())
+        return usageError("--" + repeated.toStdString() + " is given more than once");
     if (parser.isSet(global.version)) {
         std::cout << "utilestduplica " << VX_VERSION << '\n';
         return 0;
@@ -137,10 +167,26 @@ int main(int argc, char* argv[]) {
     }
 
     if (parser.isSet(global.settings)) {
-        vx::platform::os::setProgramSettingsFile(
-            std::filesystem::absolute(parser.value(global.settings).toStdString()));
+        if (const int refused = useSettingsFile(parser.value(global.settings));
+            refused != vx::app::kExitDone)
+            return refused;
     }
     vx::core::applyPathSettings();
     vx::data::registerDefaultDataSource(vx::core::readProgramFolders().dataPath);
     return (command != nullptr ? *command : vx::app::settingsCommand()).run(parser);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("utilestduplica");
+    QCoreApplication::setApplicationVersion(VX_VERSION);
+    // Whatever a command lets escape ends it with its message, never with an abort.
+    try {
+        return run(QCoreApplication::arguments());
+    } catch (const std::exception& error) {
+        std::cerr << "utilestduplica: " << error.what() << '\n';
+        return vx::app::kExitFailure;
+    }
 }

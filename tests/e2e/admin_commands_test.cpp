@@ -3,9 +3,15 @@
 // set-password storing enciphered, and the usage errors and failures.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/connection/pdbopen.h"
@@ -100,6 +106,8 @@ TEST_F(AdminCommandsTest, WriteConfigKeepsThePasswordEnciphered) {
 TEST_F(AdminCommandsTest, WriteConfigForABuiltInAccountAsksNoPassword) {
     const fs::path output = m_dir.path() / "out" / "config.cfg";
     m_dir.write("out/config.cfg", "old content");
+    fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
     const test::ProgramResult result =
         run({"write-config", "--kind", "3", "--datasource", "Pg", "--user", "operador",
              "--database", "Estoque", "--server", "db1", "--output", output.string()});
@@ -113,6 +121,9 @@ TEST_F(AdminCommandsTest, WriteConfigForABuiltInAccountAsksNoPassword) {
     EXPECT_FALSE(fs::exists(configFile()));
     // Replaced whole: nothing but the file is left in its folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(output.parent_path()), {}), 1);
+    // It holds the key of the password: readable by its owner only, also when it was not.
+    EXPECT_EQ(fs::status(output).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(AdminCommandsTest, ConfigurationWrittenIsOpenedOnTheDatabase) {
@@ -148,8 +159,102 @@ TEST_F(AdminCommandsTest, SetPasswordStoresItEnciphered) {
     const std::string settings = test::readFile(m_ini);
     EXPECT_NE(settings.find("PostgreSqlPassword"), std::string::npos);
     EXPECT_EQ(settings.find(password), std::string::npos);
+    // The settings file now holds a secret: readable by its owner only.
+    EXPECT_EQ(fs::status(m_ini).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     test::ScopedEnv none("VX_POSTGRES_PASSWORD", nullptr);
     EXPECT_EQ(data::builtInPassword(data::BuiltInAccount::PostgreSql), password);
+}
+
+// Runs of set-password at once, each for its own account, on a settings file without key
+// material: every password is stored and every one deciphers with the key material stored.
+TEST_F(AdminCommandsTest, SetPasswordRunsAtOnceLoseNothing) {
+    const std::string fresh = test::readFile(m_ini);
+    const std::pair<const char*, data::BuiltInAccount> accounts[] = {
+        {"sqlserver", data::BuiltInAccount::SqlServer},
+        {"postgresql", data::BuiltInAccount::PostgreSql},
+        {"default", data::BuiltInAccount::DefaultConnection},
+    };
+    test::ScopedEnv noSqlServer("VX_SQLSERVER_PASSWORD", nullptr);
+    test::ScopedEnv noPostgres("VX_POSTGRES_PASSWORD", nullptr);
+    test::ScopedEnv noDefault("VX_DEFAULT_DB_PASSWORD", nullptr);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        m_dir.write(m_ini.filename().string(), fresh);
+        // Every run is started and left waiting for its password; the passwords then go to all
+        // of them at once, so that their writes meet.
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const auto& [name, account] : accounts) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->start(QString::fromStdString(test::programPath()),
+                               {"--settings", QString::fromStdString(m_ini.string()),
+                                "set-password", "--account", name});
+            ASSERT_TRUE(runs.back()->waitForStarted());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const std::string password =
+                std::string(accounts[i].first) + "-pw-" + std::to_string(round);
+            const std::string input = password + "\n" + password + "\n";
+            runs[i]->write(input.data(), static_cast<qint64>(input.size()));
+        }
+        // QProcess sends what it was given only when asked to.
+        for (const auto& process : runs) {
+            process->waitForBytesWritten();
+            process->closeWriteChannel();
+        }
+        for (const auto& process : runs) {
+            ASSERT_TRUE(process->waitForFinished(60'000));
+            EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        }
+        for (const auto& [name, account] : accounts) {
+            EXPECT_EQ(data::builtInPassword(account),
+                      std::string(name) + "-pw-" + std::to_string(round))
+                << name;
+        }
+    }
+}
+
+// Values the configuration could never carry as given are refused before anything is written:
+// longer than a connection setting holds, a NUL (the library would cut there), or ";", "{" or
+// "}" in the server, database or user, which would add keys to the connection data.
+TEST_F(AdminCommandsTest, WriteConfigRefusesValuesThatCouldNeverServe) {
+    const std::string tooLong(256, 'x');
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+        const char* says;
+    };
+    const std::vector<std::string> own = {"write-config", "--kind", "1", "--datasource", "D",
+                                          "--user",       "u"};
+    const auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> arguments = own;
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return arguments;
+    };
+    const std::vector<Case> cases = {
+        {with({"--server", "db1;Trusted_Connection=yes"}), "pw\n", "--server"},
+        {with({"--database", "estoque;UID=sa"}), "pw\n", "--database"},
+        {with({"--database", "{estoque}"}), "pw\n", "--database"},
+        {with({"--server", "db1}"}), "pw\n", "--server"},
+        {{"write-config", "--kind", "2", "--datasource", "D", "--user", "u;PWD=x"}, "", "--user"},
+        {{"write-config", "--kind", "3", "--datasource", "D", "--user", "{u}"}, "", "--user"},
+        {with({"--server", tooLong}), "pw\n", "--server"},
+        {with({"--database", tooLong}), "pw\n", "--database"},
+        {{"write-config", "--kind", "1", "--datasource", tooLong, "--user", "u"},
+         "pw\n",
+         "--datasource"},
+        {{"write-config", "--kind", "1", "--datasource", "D", "--user", tooLong}, "pw\n", "--user"},
+        {own, tooLong + "\n", "password"},
+        {own, std::string("p\0w\n", 4), "password"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back() + " / " + c.says);
+        const test::ProgramResult result = run(c.arguments, c.input);
+        EXPECT_EQ(result.exitCode, 2) << result.out << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(configFile()));
+    }
 }
 
 TEST_F(AdminCommandsTest, UsageErrorsWriteNothing) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "program_runner.h"
+#include "support/test_support.h"
 
 namespace vx::test {
 namespace {
@@ -90,6 +93,12 @@ TEST(CommandLine, OptionsThatAreNotTheCommandsAreUsageErrors) {
         {{"duplicate", "--no-such-option"}, "no-such-option"},
         {{"duplicate", "--origin"}, "origin"},
         {{"duplicate", "set-password"}, "one command at a time"},
+        {{"duplicate", "--origin", "1", "--origin", "3", "--dest", "2", "--depot", "1"},
+         "--origin is given more than once"},
+        {{"--settings", "a.ini", "--settings", "b.ini", "settings"},
+         "--settings is given more than once"},
+        {{"demo-db", "--products=6", "--products", "many"}, "--products is given more than once"},
+        {{"-h", "--help"}, "--help is given more than once"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -98,6 +107,35 @@ TEST(CommandLine, OptionsThatAreNotTheCommandsAreUsageErrors) {
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
         EXPECT_TRUE(result.out.empty()) << result.out;
     }
+}
+
+// A settings path that names no regular file (a folder here) ends every command with a clear
+// usage error, never with an abort.
+TEST(CommandLine, SettingsThatIsNoFileIsAUsageErrorOfEveryCommand) {
+    TempDir folder;
+    const std::vector<std::vector<std::string>> commands = {
+        {},
+        {"settings"},
+        {"duplicate", "--origin", "1", "--dest", "2", "--depot", "1"},
+        {"set-access-code"},
+        {"set-password", "--account", "default"},
+        {"write-config", "--kind", "2", "--datasource", "D", "--user", "u", "--output",
+         (folder.path() / "out.cfg").string()},
+        {"demo-db", "--products", "1"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command.empty() ? "settings report" : command.front());
+        ProgramRun run;
+        run.arguments = {"--settings", folder.path().string()};
+        run.arguments.insert(run.arguments.end(), command.begin(), command.end());
+        run.input = "123456789\n123456789\n";
+        const ProgramResult result = runProgram(run);
+        EXPECT_EQ(result.exitCode, 2) << result.out << result.err;
+        EXPECT_NE(result.err.find("--settings"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(folder.path().string()), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0);
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "program_runner.h"
@@ -63,6 +66,17 @@ public:
         writeSettings(
             "[DataSource razuzARU]\nDriver=postgresql\nHost=127.0.0.1\nPort=1\n"
             "Database=nothing\n");
+    }
+
+    // Writes the connection-configuration file the program reads at start.
+    void writeConfiguration(std::string_view bytes) const {
+        m_dir.write("drives/c/ventrixa/ruvudoda.cfg", bytes);
+    }
+
+    // Points the default connection at the SQLite file `file`, with `more` keys.
+    void pointAtSqliteFile(const std::filesystem::path& file, const std::string& more = "") {
+        writeSettings("[DataSource razuzARU]\nDriver=sqlite\nDatabase=" + file.string() + "\n" +
+                      more);
     }
 
     ProgramRun command(std::vector<std::string> arguments, std::string input = "") const {
@@ -231,10 +245,17 @@ TEST(DuplicateCommand, ExitCodesAndSummary) {
     const std::map<std::string, Quantity> totals = originTotals(setup.db());
     const Expected expected = expectedRun(totals);
     ASSERT_GT(expected.written, 0);
+    // A damaged configuration file leaves the run on the default database, as designed; the
+    // run says so and says which database it wrote to, at its start and in its summary.
+    setup.writeConfiguration("<DBconn.DBconnItem xmlns=\"txawk603_P6X\"><UserName>");
+    const std::string database = "razuzARU (SQLite file " + setup.db().source().database + ")";
     for (const char* document : {"1000000", "1000001"}) {
         SCOPED_TRACE(document);
         const ProgramResult done = setup.run(kDuplicate, kCodeLine);
         ASSERT_EQ(done.exitCode, 0) << done.out << done.err;
+        EXPECT_NE(done.err.find("Estrutura do Arquivo Inv"), std::string::npos) << done.err;
+        EXPECT_NE(done.err.find("Database: " + database + "\n"), std::string::npos) << done.err;
+        EXPECT_EQ(summaryValue(done.out, "Database:"), database);
         EXPECT_EQ(summaryValue(done.out, "Document number:"), document);
         EXPECT_EQ(summaryValue(done.out, "Products read:"), "60");
         EXPECT_EQ(summaryValue(done.out, "Products written:"), std::to_string(expected.written));
@@ -249,6 +270,58 @@ TEST(DuplicateCommand, ExitCodesAndSummary) {
     EXPECT_EQ(down.exitCode, 1) << down.out << down.err;
     EXPECT_NE(down.err.find("error 1060"), std::string::npos) << down.err;
     EXPECT_EQ(down.out.find("Document number:"), std::string::npos) << down.out;
+
+    // Refused before the database is opened: no connection error, only the program's word.
+    for (const char* zero : {"--origin", "--dest"}) {
+        std::vector<std::string> arguments = kDuplicate;
+        *(std::find(arguments.begin(), arguments.end(), zero) + 1) = "0";
+        const ProgramResult refused = setup.run(arguments, kCodeLine);
+        EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+        EXPECT_NE(refused.err.find("Informe Estabelecimento Origem/Destino !!!"), std::string::npos)
+            << refused.err;
+        EXPECT_EQ(refused.err.find("1060"), std::string::npos) << refused.err;
+    }
+    // demo-db tells what it replaces only once it reached the database.
+    const ProgramResult demoDown =
+        setup.run({"demo-db", "--products", "5", "--datasource", "razuzARU"});
+    EXPECT_EQ(demoDown.exitCode, 1) << demoDown.out << demoDown.err;
+    EXPECT_EQ(demoDown.out.find("Replacing"), std::string::npos) << demoDown.out;
+}
+
+// A database file that is not there is named in the error and not made up.
+TEST(DuplicateCommand, MissingDatabaseFileIsNamedNotCreated) {
+    ProgramSetup setup(Backend::Sqlite);
+    TempDir elsewhere;
+    const std::filesystem::path missing = elsewhere.path() / "estoque.db";
+    setup.pointAtSqliteFile(missing);
+    setup.setAccessCode();
+    const ProgramResult result = setup.run(kDuplicate, kCodeLine);
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find(missing.string()), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("does not exist"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// A run that meets the database locked by another session for a few seconds says so on its
+// progress output, and goes on once the lock is let go.
+TEST(DuplicateCommand, SaysWhenItWaitsForALockHeldByAnotherSession) {
+    ProgramSetup setup(Backend::Sqlite);
+    setup.prepare(30);
+    if (HasFatalFailure())
+        return;
+    setup.pointAtSqliteFile(setup.db().source().database, "LockTimeoutMs=100\n");
+    setup.setAccessCode();
+    LockHolder holder(setup.db(), "UPDATE DEST SET destcod = destcod WHERE destcod = 1");
+    QProcess process;
+    startProgram(process, setup.command(kDuplicate, kCodeLine));
+    process.waitForBytesWritten();  // the access code reaches it now, not after the wait
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    holder.release();
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << err;
+    EXPECT_NE(err.find("waiting for a lock held by another session"), std::string::npos) << err;
+    EXPECT_EQ(summaryValue(process.readAllStandardOutput().toStdString(), "Products read:"), "30");
 }
 
 class DuplicateKilled : public ::testing::TestWithParam<Backend> {};
@@ -272,6 +345,16 @@ TEST_P(DuplicateKilled, EveryProductWhollyWrittenOrNotAtAll) {
     const auto length = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     ASSERT_EQ(whole.exitCode, 0) << whole.out << whole.err;
+    const std::string database = summaryValue(whole.out, "Database:");
+    EXPECT_EQ(database.rfind("razuzARU (", 0), 0u) << database;
+    EXPECT_NE(database.find(GetParam() == Backend::Sqlite ? setup.db().source().database
+                                                          : setup.db().databaseName()),
+              std::string::npos)
+        << database;
+    if (GetParam() != Backend::Sqlite) {
+        EXPECT_EQ(whole.out.find(TestDatabase::serverPassword()), std::string::npos);
+        EXPECT_EQ(whole.err.find(TestDatabase::serverPassword()), std::string::npos);
+    }
     EXPECT_EQ(summaryValue(whole.out, "Products read:"), std::to_string(kProducts));
     EXPECT_EQ(summaryValue(whole.out, "Products written:"), std::to_string(expected.written));
     EXPECT_EQ(number(summaryValue(whole.out, "Total quantity:")), expected.quantity);

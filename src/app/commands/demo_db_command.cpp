@@ -35,24 +35,6 @@ const Options& options() {
     return instance;
 }
 
-// Where a data source points, for the operator; never the password or a connection string,
-// which may hold one.
-std::string describeSource(const std::string& name, const dblib::DataSource& source) {
-    using dblib::DriverKind;
-    switch (source.driver) {
-        case DriverKind::Sqlite:
-            return name + " (SQLite file " + source.database + ")";
-        case DriverKind::PostgreSql:
-            return name + " (PostgreSQL database " + source.database +
-                   (source.host.empty() ? "" : " on " + source.host) +
-                   (source.port.empty() ? "" : ":" + source.port) + ")";
-        case DriverKind::Odbc:
-            return name +
-                   (source.dsn.empty() ? " (ODBC connection)" : " (ODBC DSN " + source.dsn + ")");
-    }
-    return name;
-}
-
 std::string hex(std::uint64_t value) {
     char buffer[17];
     std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(value));
@@ -79,14 +61,19 @@ int createAndReport(const std::string& name, std::int64_t products, std::uint64_
         dblib::DataSource source = dblib::resolveDataSource(name);
         // The program's own account signs in, as the default connection does.
         source.password = data::builtInDefaultPassword();
-        std::cout << "Replacing the suite's tables of " << describeSource(name, source)
-                  << " with a demo database" << std::endl;
         const auto start = std::chrono::steady_clock::now();
         const DemoDatabaseCounts counts = createDemoDatabase(
-            source, products, seed, [](const std::string& table, std::int64_t rows) {
+            source, products, seed,
+            [](const std::string& table, std::int64_t rows) {
                 // Only the big tables take long enough to be worth a word.
                 if (rows >= 100'000)
                     std::cerr << "  " << table << ": " << rows << " rows\n";
+            },
+            // Said once the database is reached: a run that cannot reach it replaces nothing.
+            [&] {
+                std::cout << "Replacing the suite's tables of "
+                          << dblib::describeDataSource(name, source) << " with a demo database"
+                          << std::endl;
             });
         printCounts(counts, std::chrono::steady_clock::now() - start);
         return kExitDone;

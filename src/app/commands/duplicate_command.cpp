@@ -49,6 +49,8 @@ constexpr const char* kCountText = "SELECT COUNT(*) FROM [MPRO] WITH (NOLOCK)";
 
 constexpr std::chrono::seconds kPlainLineInterval{1};
 constexpr int kBarWidth = 30;
+// The progress line's word for the statement layer's lock-wait text of panel 3.
+constexpr const char* kWaitingLabel = "waiting for a lock held by another session";
 
 // `text` as a whole number of 1 to `maxDigits` digits, no sign; false for anything else.
 bool parseCode(const QString& text, int maxDigits, std::int32_t& value) {
@@ -116,6 +118,11 @@ public:
     void setStatusText(int panel, std::string_view text) override {
         if (panel != 3)
             return;
+        m_waiting = text == data::kLockWaitStatusText;
+        if (m_waiting) {
+            showWaiting();
+            return;
+        }
         if (text.rfind("Lendo Produto: ", 0) != 0) {
             if (m_terminal && m_counters.productsRead > 0)
                 drawBar();
@@ -148,6 +155,17 @@ public:
     }
 
 private:
+    // A lock wait is told at once, on the bar or on a line of its own; the next progress text
+    // takes its place.
+    void showWaiting() {
+        if (m_terminal) {
+            drawBar();
+            return;
+        }
+        std::cerr << kWaitingLabel << " (" << m_counters.productsRead << " read, "
+                  << m_counters.productsWritten << " written)\n";
+    }
+
     void drawBar() {
         const double elapsed = std::chrono::duration<double>(Clock::now() - m_start).count();
         const double rate =
@@ -165,8 +183,9 @@ private:
         line += " read, " + std::to_string(m_counters.productsWritten) + " written";
         char rateText[32];
         std::snprintf(rateText, sizeof rateText, ", %.0f/s", rate);
-        line += rateText;
-        if (m_products > 0 && rate > 0) {
+        // While a lock is waited for, rate and time left mean nothing.
+        line += m_waiting ? std::string(", ") + kWaitingLabel : std::string(rateText);
+        if (!m_waiting && m_products > 0 && rate > 0) {
             const double left = static_cast<double>(std::max<std::int64_t>(
                                     m_products - m_counters.productsRead, 0)) /
                                 rate;
@@ -182,6 +201,7 @@ private:
     Clock::time_point m_lastLine;
     bool m_lineShown = false;
     bool m_barShown = false;
+    bool m_waiting = false;
     stock::DuplicationCounters m_counters;
 };
 
@@ -239,9 +259,10 @@ int refuseWithoutAccessCode() {
     return -1;
 }
 
-void printSummary(double seconds, std::uint64_t statements) {
+void printSummary(const std::string& database, double seconds, std::uint64_t statements) {
     const stock::DuplicationCounters& counters = stock::lastDuplicationCounters();
-    std::cout << "Document number:  " << counters.documentNumber.toString() << '\n'
+    std::cout << "Database:         " << database << '\n'
+              << "Document number:  " << counters.documentNumber.toString() << '\n'
               << "Products read:    " << counters.productsRead << '\n'
               << "Products written: " << counters.productsWritten << '\n'
               << "Total quantity:   " << counters.quantityWritten.toString() << '\n'
@@ -260,9 +281,13 @@ int duplicate(std::int32_t origin, std::int32_t destination, std::int32_t depot)
         std::int16_t databaseKind = 0;
         const std::int16_t mode = 1;
         data::PDBOPEN(databaseKind, mode);
+        // Where the run writes, before it writes: a configuration file that could not be used
+        // leaves the run on the default database.
+        const std::string database = db::connectionDescription(data::DbConnection);
+        frontEnd.display().breakLine();
+        std::cerr << "Database: " << database << std::endl;
 
-        const bool known = origin != 0 && destination != 0;
-        frontEnd.display().start(known && errorIsTerminal() ? countProducts() : -1);
+        frontEnd.display().start(errorIsTerminal() ? countProducts() : -1);
         const Clock::time_point start = Clock::now();
         const std::uint64_t statementsBefore = platform::dblib::statementsSent();
         auto originCode = static_cast<std::int16_t>(origin);
@@ -272,9 +297,7 @@ int duplicate(std::int32_t origin, std::int32_t destination, std::int32_t depot)
         const std::uint64_t statements = platform::dblib::statementsSent() - statementsBefore;
         frontEnd.display().breakLine();
         data::DbEnd();
-        if (!known)
-            return kExitFailure;
-        printSummary(elapsed, statements);
+        printSummary(database, elapsed, statements);
         return kExitDone;
     } catch (const runtime::VxError& error) {
         frontEnd.display().breakLine();
@@ -296,6 +319,10 @@ int run(const QCommandLineParser& parser) {
     }
     if (!parser.isSet(option.depot) || !parseCode(parser.value(option.depot), 6, depot)) {
         return usageError(kName, "needs --depot N, a depot from 0 to 999999");
+    }
+    // The procedure's own refusal, given before the database is opened.
+    if (origin == 0 || destination == 0) {
+        return failure(kName, "Informe Estabelecimento Origem/Destino !!!");
     }
     return duplicate(origin, destination, depot);
 }

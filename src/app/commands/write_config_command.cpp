@@ -7,15 +7,15 @@
 #include <iostream>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
-
-#include <QFile>
-#include <QSaveFile>
 
 #include "app/terminal.h"
 #include "data/connection/pdbopen.h"
 #include "data/connection/rec_dbconn_item.h"
+#include "data/connection/vx_db_connection.h"
 #include "data/secrets/vx_crypt_s.h"
+#include "platform/os/atomic_file.h"
 #include "platform/os/windows_path.h"
 #include "runtime/text/text_util.h"
 
@@ -39,7 +39,7 @@ struct Options {
         "K"};
     const QCommandLineOption dataSource{"datasource", "Data-source name.", "NAME"};
     const QCommandLineOption server{"server", "Server address (kinds 2 and 3).", "HOST"};
-    const QCommandLineOption database{"database", "Database name or connection data.", "DB"};
+    const QCommandLineOption database{"database", "Database name.", "DB"};
     const QCommandLineOption user{"user", "Database user.", "USER"};
     const QCommandLineOption output{
         "output", "File to write (the configuration file the program reads first).", "FILE"};
@@ -66,6 +66,37 @@ struct Request {
 
 std::string optionText(const QCommandLineParser& parser, const QCommandLineOption& option) {
     return runtime::trim(parser.value(option).toStdString());
+}
+
+// Why `value` of `what` could never serve as a connection setting, "" when it can: longer than
+// a setting holds, or with a NUL, where the library would cut it.
+std::string unfit(std::string_view what, const std::string& value) {
+    if (value.find('\0') != std::string::npos)
+        return std::string(what) + " must not hold a NUL character";
+    if (runtime::charCount(value) > data::kConnectionSettingLength)
+        return std::string(what) + " is longer than " +
+               std::to_string(data::kConnectionSettingLength) + " characters";
+    return {};
+}
+
+// Why the values of the request could never serve, "" when they can. The server, database and
+// user go into the connection data as "KEY=value;": a ";" or a brace would add keys to it.
+std::string unfitRequest(const Request& request) {
+    const std::pair<const char*, const std::string*> values[] = {
+        {"--datasource", &request.source},
+        {"--server", &request.server},
+        {"--database", &request.database},
+        {"--user", &request.user},
+    };
+    for (const auto& [what, value] : values) {
+        if (std::string reason = unfit(what, *value); !reason.empty())
+            return reason;
+        if (value != &request.source && value->find_first_of(";{}") != std::string::npos)
+            return std::string(what) +
+                   " must not hold \";\", \"{\" or \"}\": they would add keys to the "
+                   "connection data";
+    }
+    return {};
 }
 
 // Fills `request` from the command line; answers kExitDone, or kExitUsage after saying why.
@@ -95,6 +126,8 @@ int readRequest(const QCommandLineParser& parser, Request& request) {
         // A blank user makes the program ignore the whole record.
         return usageError(kName, "--user must not be blank");
     }
+    if (const std::string reason = unfitRequest(request); !reason.empty())
+        return usageError(kName, reason);
     request.output = parser.isSet(option.output) ? parser.value(option.output).toStdString()
                                                  : std::string(data::kConfigurationFile);
     if (runtime::trim(request.output).empty()) {
@@ -104,7 +137,7 @@ int readRequest(const QCommandLineParser& parser, Request& request) {
 }
 
 // The connection data of a kind that takes the library's own: a database name becomes
-// "DATABASE=name;", connection data ("KEY=value;...") is kept, and the server is added.
+// "DATABASE=name;", connection data ("KEY=value") is kept, and the server is added.
 std::string libraryConnectionData(const std::string& database, const std::string& server) {
     std::string data = database;
     if (!data.empty() && data.find('=') == std::string::npos) {
@@ -136,25 +169,21 @@ data::RecDBconn_DBconnItem recordOf(const Request& request, const std::string& e
     return record;
 }
 
-// Writes `text` to `file` whole or not at all: a temporary file beside it, renamed over it.
-// A new file is readable by its owner only, since it holds the enciphered password and its key.
+// Writes `text` to `file` whole or not at all (`error` says why not): a temporary file beside it,
+// renamed over it. The file holds the enciphered password and its key: readable by its owner only
+// from its first byte, also when it replaces one that was readable by others.
 bool writeWhole(const std::filesystem::path& file, const std::string& text, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    const bool existed = std::filesystem::exists(file, ec);
-    QSaveFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString().toStdString();
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "cannot write " + file.string() + ": it is a folder";
         return false;
     }
-    out.write(text.data(), static_cast<qint64>(text.size()));
-    if (!out.commit()) {
-        error = out.errorString().toStdString();
+    try {
+        platform::os::replaceFileAtomically(file, text, platform::os::FileAccess::OwnerOnly);
+    } catch (const std::runtime_error& failure) {
+        error = failure.what();
         return false;
-    }
-    if (!existed) {
-        QFile::setPermissions(QString::fromStdString(file.string()),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return true;
 }
@@ -189,7 +218,7 @@ int writeRecord(const Request& request, const std::string& password) {
     const std::filesystem::path file = platform::os::toNativePath(request.output);
     std::string error;
     if (!writeWhole(file, text, error)) {
-        return failure(kName, "cannot write " + file.string() + ": " + error);
+        return failure(kName, error);
     }
     std::cout << "Wrote the connection configuration (kind " << request.kind << ", data source "
               << request.source << ", user " << request.user << ") to " << file.string() << '\n';
@@ -206,6 +235,8 @@ int run(const QCommandLineParser& parser) {
     if (request.ownAccount() && !readSecret("Password of " + request.user + ": ", password)) {
         return failure(kName, "no password was given (standard input ended)");
     }
+    if (const std::string reason = unfit("the password", password); !reason.empty())
+        return usageError(kName, reason + "; nothing was written");
     try {
         return writeRecord(request, password);
     } catch (const std::exception& error) {

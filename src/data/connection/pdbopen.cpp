@@ -39,6 +39,9 @@ constexpr const char* kConfigFolder = "c:\\ventrixa";
 constexpr const char* kOldConfigFile = "c:\\vare\\imagens\\ruvudoda.xml";
 constexpr const char* kRecordStartTag = "<DBconn.DBconnItem xmlns=\"txawk603_P6X\">";
 constexpr std::int32_t kFirstLineLength = 4000;
+// A record is under 2 KB; a larger file is refused unread, since the XML parser's cost grows
+// with the square of the attributes an element carries.
+constexpr std::size_t kMaxConfigurationBytes = 64 * 1024;
 constexpr int kNumberedFiles = 10;
 constexpr std::size_t kKeyLength = 32;
 
@@ -145,11 +148,12 @@ void bringFilesOver() {
     }
 }
 
-// Reads the record from `path`. False when the file is not a configuration record: not
-// well-formed XML, another document element, or an element that is not one of the record's.
+// Reads the record from `path`. False when the file is not a configuration record: larger than
+// any record, not well-formed XML, another document element, or an element that is not one of
+// the record's.
 bool readRecord(const std::string& path, RecDBconn_DBconnItem& record) {
     platform::xml::VXXMLReader reader;
-    reader.open(platform::os::toNativePath(path));
+    reader.open(platform::os::toNativePath(path), kMaxConfigurationBytes);
     if (reader.read() <= 0) {
         return false;
     }

@@ -3,10 +3,15 @@
 // operation records its outcome in ErrCode instead of raising.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace vx::data {
+
+// The most characters a connection setting holds: the library's settings are read back through
+// buffers of 255 characters.
+inline constexpr std::size_t kConnectionSettingLength = 255;
 
 class VXDBConnection {
 public:

@@ -53,8 +53,10 @@ void setAccessCode(std::string_view code) {
     const std::filesystem::path file = platform::os::programSettingsFile();
     // The hint first: a failure between the two writes leaves the old code in force.
     platform::os::writeProfileString(file, kSection, kHintKey,
-                                     std::string(1, code.front()) + "...." + code.back());
-    platform::os::writeProfileString(file, kSection, kHashKey, platform::crypt::hashPassword(code));
+                                     std::string(1, code.front()) + "...." + code.back(),
+                                     platform::os::FileAccess::OwnerOnly);
+    platform::os::writeProfileString(file, kSection, kHashKey, platform::crypt::hashPassword(code),
+                                     platform::os::FileAccess::OwnerOnly);
 }
 
 }  // namespace vx::data

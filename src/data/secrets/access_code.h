@@ -1,6 +1,7 @@
 // The access code that the password window and the batch command require: nine digits, kept
 // in the settings file only as a salted PBKDF2 hash (with the hint of its first and last
-// digit that the program shows), never in the clear.
+// digit that the program shows), never in the clear, in a settings file readable by its owner
+// only.
 #pragma once
 
 #include <string>

@@ -49,14 +49,13 @@ bool isHexDigits(std::string_view text) {
            });
 }
 
-// The stored value of `key`, or a new random one stored in place of a missing or damaged one.
+// The stored value of `key`, or a new random one stored in place of a missing or damaged one;
+// made up under the settings file's lock, so that runs that start at once agree on one value.
 std::string storedOrMadeUp(const char* key) {
-    std::string value = readSecret(key);
-    if (!isHexDigits(value)) {
-        value = platform::crypt::randomHex(kSecretDigits);
-        platform::os::writeProfileString(platform::os::programSettingsFile(), kSection, key, value);
-    }
-    return value;
+    return platform::os::readOrStoreProfileString(
+        platform::os::programSettingsFile(), kSection, key, isHexDigits,
+        [] { return platform::crypt::randomHex(kSecretDigits); },
+        platform::os::FileAccess::OwnerOnly);
 }
 
 }  // namespace
@@ -99,7 +98,8 @@ void storeBuiltInPassword(BuiltInAccount account, std::string_view password) {
     const std::string key = newKey();
     const std::string enciphered = encipherWith(password, key, 1, 3, true);
     platform::os::writeProfileString(platform::os::programSettingsFile(), kSection,
-                                     accountOf(account).settingsKey, key + ":" + enciphered);
+                                     accountOf(account).settingsKey, key + ":" + enciphered,
+                                     platform::os::FileAccess::OwnerOnly);
 }
 
 std::string cipherKeyMaterial() {

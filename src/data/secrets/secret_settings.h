@@ -1,7 +1,8 @@
 // The program's secrets, kept as settings rather than in the code: the built-in passwords of
 // the SQL Server and PostgreSQL accounts and of the default connection, the cipher's key
 // material and the GRAVASESSAO call token. Passwords come from an environment variable or are
-// stored enciphered in the settings file; none is ever shown or logged.
+// stored enciphered in the settings file; none is ever shown or logged. Every write of a secret
+// leaves the settings file readable by its owner only, since its mode is their whole protection.
 #pragma once
 
 #include <string>
@@ -31,7 +32,8 @@ std::string builtInPassword(BuiltInAccount account);
 void storeBuiltInPassword(BuiltInAccount account, std::string_view password);
 
 // The cipher's key material: 32 hexadecimal digits, made up and stored on first use (and in
-// place of a stored value that is not 32 hexadecimal digits). Throws
+// place of a stored value that is not 32 hexadecimal digits), under the settings file's lock so
+// that processes that start at once agree on one. Throws
 // std::runtime_error when it has to be stored and the settings file cannot be written.
 std::string cipherKeyMaterial();
 

@@ -2,6 +2,7 @@
 #include "data/statements/db_layer.h"
 
 #include <string_view>
+#include <thread>
 
 #include "core/host.h"
 #include "core/local_catalogue.h"
@@ -25,7 +26,10 @@ std::int16_t DbAction = kDbActionGoOn;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr const char* kDefaultConnectionName = "Default";
+constexpr int kStatusPanel = 3;
 constexpr std::int16_t kErrorTextLength = 512;
 constexpr int kLayerError = 1060;
 
@@ -87,6 +91,32 @@ void classifyNative(std::int32_t e, const std::string& m) {
     DbStatus = (e == 503 || e == 547) ? kDbStatusForeignKey : kDbStatusFailed;
     DbNativeCode = e;
     DbAction = kDbActionByStatus;
+}
+
+// The wait for a locked row in progress: when it began, when the call was last repeated and
+// whether the operator has been told.
+struct LockWait {
+    bool waiting = false;
+    bool told = false;
+    Clock::time_point since;
+    Clock::time_point lastRepeat;
+};
+
+LockWait g_lockWait;
+
+// Runs before a call on a locked row is repeated.
+void waitBeforeRepeating() {
+    const Clock::time_point now = Clock::now();
+    if (!g_lockWait.waiting) {
+        g_lockWait = {true, false, now, now};
+    }
+    if (!g_lockWait.told && now - g_lockWait.since >= kLockWaitNotice) {
+        g_lockWait.told = true;
+        core::host().setStatusText(kStatusPanel, kLockWaitStatusText);
+    }
+    core::host().processPendingEvents();
+    std::this_thread::sleep_until(g_lockWait.lastRepeat + kLockRetryPause);
+    g_lockWait.lastRepeat = Clock::now();
 }
 
 }  // namespace
@@ -178,6 +208,9 @@ std::int16_t DbClassify(std::int16_t returnCode, std::int16_t connection,
 void DbHandleStatus(std::int16_t& action, std::int16_t status, std::int32_t nativeCode,
                     const std::string& errorText, bool retryAllowed,
                     const std::string& programName) {
+    if (action != kDbActionByStatus || status != kDbStatusLocked || !retryAllowed) {
+        g_lockWait.waiting = false;  // whatever the wait was for, it is over
+    }
     if (action == kDbActionToCaller) {
         action = kDbActionGoOn;
         return;
@@ -193,7 +226,7 @@ void DbHandleStatus(std::int16_t& action, std::int16_t status, std::int32_t nati
         case kDbStatusLocked:
             if (retryAllowed) {
                 action = kDbActionRepeat;
-                core::host().processPendingEvents();
+                waitBeforeRepeating();
             }
             return;
         default: {

@@ -4,8 +4,10 @@
 // program with error 1060). The state is one instance for the process, like the library's.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vx::data {
 
@@ -48,6 +50,20 @@ extern std::string DbErrorText;
 // What the caller does next (kDbAction...).
 extern std::int16_t DbAction;
 
+// ---- Waiting for a locked row
+// --------------------------------------------------------------------
+
+// The least time between two calls repeated on a locked row: a database that answers a lock at
+// once (LockTimeoutMs=0) must not make the repeat loop spin.
+inline constexpr std::chrono::milliseconds kLockRetryPause{5};
+
+// How long a lock is waited for before panel 3 of the status bar says so.
+inline constexpr std::chrono::seconds kLockWaitNotice{2};
+
+// What panel 3 says then.
+inline constexpr std::string_view kLockWaitStatusText =
+    "Aguardando registro bloqueado por outra sessão...";
+
 // ---- Operations ---------------------------------------------------------------------------------
 
 // Starts the library once (and sets DbConnection to -1); throws VxError 1055 "Unable to
@@ -78,6 +94,8 @@ std::int16_t DbClassify(std::int16_t returnCode, std::int16_t connection,
 // becomes action 1 after the pending window events ran once when `retryAllowed` (else goes to
 // the caller), and any other status ends the library, sets the action to 2 and throws VxError
 // 1060 "Error code: <native> in <program> Text is: '<error text>'."; action 4 becomes 0.
+// Repeats on a locked row come no closer than kLockRetryPause; once a wait has lasted
+// kLockWaitNotice, kLockWaitStatusText goes into panel 3 of the status bar, once per wait.
 void DbHandleStatus(std::int16_t& action, std::int16_t status, std::int32_t nativeCode,
                     const std::string& errorText, bool retryAllowed,
                     const std::string& programName);

@@ -113,6 +113,26 @@ std::map<std::string, std::string> parseConnectionData(const std::string& text) 
     return pairs;
 }
 
+std::string describeDataSource(const std::string& name, const DataSource& source) {
+    const std::string server =
+        source.host.empty() ? ""
+                            : " on " + source.host + (source.port.empty() ? "" : ":" + source.port);
+    switch (source.driver) {
+        case DriverKind::Sqlite:
+            return name + " (SQLite file " + source.database + ")";
+        case DriverKind::PostgreSql:
+            return name + " (PostgreSQL" +
+                   (source.database.empty() ? ", the server's default database"
+                                            : " database " + source.database) +
+                   server + ")";
+        case DriverKind::Odbc:
+            return name + " (ODBC " +
+                   (source.dsn.empty() ? "connection string" : "DSN " + source.dsn) +
+                   (source.database.empty() ? "" : ", database " + source.database) + server + ")";
+    }
+    return name;
+}
+
 DataSource applyOverrides(DataSource source, const std::string& connectionData,
                           const std::string& user, const std::string& password) {
     const auto pairs = parseConnectionData(connectionData);

@@ -26,6 +26,7 @@ struct DataSource {
     std::string dsn;               // odbc
     std::string connectionString;  // odbc: used as given, instead of DSN=
     int lockTimeoutMs = 1000;
+    bool createMissing = false;  // sqlite: create the file when missing (demo databases only)
 };
 
 // Registers a data source under `name`, used when the settings file has no section for it.
@@ -40,6 +41,11 @@ DataSource resolveDataSource(const std::string& name);
 // The connection data "KEY=value;KEY=value;" as upper-cased keys and their values; empty
 // entries are skipped.
 std::map<std::string, std::string> parseConnectionData(const std::string& text);
+
+// Where data source `name` points, for the operator: its driver and file, or its database and
+// server (as "NAME (PostgreSQL database suite on db1:5432)"); never the password, nor a
+// connection string, which may hold one.
+std::string describeDataSource(const std::string& name, const DataSource& source);
 
 // `source` with the program's own settings applied over it: DATABASE= and SERVER= of the
 // connection data (SERVER may be "host,port" or "host:port"), then user and password when

@@ -44,6 +44,7 @@ struct Connection {
     Settings settings;
     DriverKind driverKind = DriverKind::Sqlite;
     std::unique_ptr<DriverConnection> driver;
+    std::string description;       // where the open connection points, for the operator
     std::uint64_t generation = 0;  // advances at every open; statements prepare again
     std::map<std::string, std::int16_t> statements;  // upper-cased id -> handle
     LastFailure failure;
@@ -155,6 +156,12 @@ std::int16_t openConnection(Connection& connection) {
         const DataSource source = sourceFor(connection.settings);
         connection.driverKind = source.driver;
         connection.driver = openDriverConnection(source);
+        const Settings& settings = connection.settings;
+        connection.description =
+            describeDataSource(!settings.dsName.empty()       ? settings.dsName
+                               : !settings.fileDsName.empty() ? settings.fileDsName
+                                                              : settings.driverName,
+                               source);
         ++connection.generation;
         connection.failure = {};
         return kDbOk;
@@ -783,6 +790,11 @@ std::int16_t VX_DB_GetSvrDateTime(std::int16_t connection, std::string& buffer) 
         buffer = text;
         return kDbOk;
     });
+}
+
+std::string connectionDescription(std::int16_t connection) {
+    const Connection* open = connectionByHandle(connection);
+    return open != nullptr && open->driver != nullptr ? open->description : std::string();
 }
 
 std::uint64_t statementsSent() {

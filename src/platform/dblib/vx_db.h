@@ -161,6 +161,10 @@ std::int16_t VX_DB_GetFirstConnError(std::int16_t connection, std::int16_t lengt
 // The database server's clock as "yyyy-mm-dd hh:nn:ss".
 std::int16_t VX_DB_GetSvrDateTime(std::int16_t connection, std::string& buffer);
 
+// Where the open connection points, for the operator: its data source, driver, file or server
+// and database (see describeDataSource), never a password; "" when it is not open.
+std::string connectionDescription(std::int16_t connection);
+
 // How many statement executions and commits the library has sent to its databases since the
 // process started, failed ones included; what a run's statements-per-product figure counts.
 std::uint64_t statementsSent();

@@ -1,22 +1,15 @@
 // INI ("profile") files read and written the way the Windows profile calls treat them; writes
-// go through a temporary file and a rename so that a crash never leaves half a settings file.
+// run under the file's lock and go through a temporary file and a rename, so that neither a
+// crash nor a second writer ever leaves half a settings file or loses an entry.
 #include "platform/os/profile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
+#include "platform/os/file_lock.h"
+#include "platform/os/regular_file.h"
 #include "platform/os/system_info.h"
 #include "platform/os/text_encoding.h"
 #include "platform/os/windows_path.h"
@@ -51,14 +44,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::filesystem::path g_settingsOverride;
 
+// The decoded text of `file`; `found` is false for what cannot be read as a settings file (a
+// missing or unreadable file, a folder, a device), which reads as a missing one.
 std::string readDecoded(const std::filesystem::path& file, bool& found) {
-    std::ifstream in(file, std::ios::binary);
-    found = static_cast<bool>(in);
-    if (!found) {
-        return {};
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decodeTextFile(bytes);
+    FileBytes read = readRegularFile(file);
+    found = read.outcome == FileReadOutcome::Read;
+    return found ? decodeTextFile(read.bytes) : std::string();
 }
 
 enum class FileEncoding { Utf8, Utf8WithMark, Utf16le, Ansi };
@@ -157,64 +148,6 @@ void checkName(std::string_view text, std::string_view what, std::string_view fo
     throw std::runtime_error("Cannot write the settings file \"" + file.string() + "\": " + reason);
 }
 
-std::FILE* createExclusive(const std::filesystem::path& file) {
-#ifdef _WIN32
-    return _wfopen(file.c_str(), L"wbx");
-#else
-    return std::fopen(file.c_str(), "wbx");
-#endif
-}
-
-bool syncToDisk(std::FILE* stream) {
-#ifdef _WIN32
-    return _commit(_fileno(stream)) == 0;
-#else
-    return fsync(fileno(stream)) == 0;
-#endif
-}
-
-// Replaces `target` with `bytes` through a new file in the same folder and a rename.
-void replaceAtomically(const std::filesystem::path& target, const std::string& bytes) {
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::random_device random;
-    std::filesystem::path temporary;
-    std::FILE* stream = nullptr;
-    int createError = 0;
-    for (int attempt = 0; attempt < 8 && stream == nullptr; ++attempt) {
-        temporary = folder / ("." + target.filename().string() + "." +
-                              std::to_string(random() % 1000000000u) + ".tmp");
-        stream = createExclusive(temporary);
-        createError = errno;
-        if (stream == nullptr && createError != EEXIST) {
-            break;
-        }
-    }
-    if (stream == nullptr) {
-        failWrite(target, "no temporary file can be created in its folder (" +
-                              std::generic_category().message(createError) + ")");
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
-                   std::fflush(stream) == 0 && syncToDisk(stream);
-    written = std::fclose(stream) == 0 && written;
-    std::error_code error;
-    if (!written) {
-        std::filesystem::remove(temporary, error);
-        failWrite(target, "the disk refused the data");
-    }
-    // The new file keeps the old one's permissions (a settings file may be private).
-    const std::filesystem::file_status old = std::filesystem::status(target, error);
-    if (!error && std::filesystem::exists(old)) {
-        std::filesystem::permissions(temporary, old.permissions(), error);
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        const std::string reason = error.message();
-        std::filesystem::remove(temporary, error);
-        failWrite(target, reason);
-    }
-}
-
 std::string cutToBuffer(std::string value, std::size_t bufferSize) {
     const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
     if (utf8Length(value) <= limit) {
@@ -253,17 +186,30 @@ std::filesystem::path linkTarget(const std::filesystem::path& file) {
     return target;
 }
 
+// Refuses to write where something that is no settings file stands (a folder, a device).
+void checkWritable(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        failWrite(file, "it is not a regular file");
+    }
+}
+
 // The bytes of `file`; none when it does not exist.
 std::string existingBytes(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        return {};
+    FileBytes read = readRegularFile(file);
+    switch (read.outcome) {
+        case FileReadOutcome::Read:
+            return std::move(read.bytes);
+        case FileReadOutcome::Missing:
+            return {};
+        case FileReadOutcome::NotRegular:
+            failWrite(file, "it is not a regular file");
+        case FileReadOutcome::TooLarge:
+        case FileReadOutcome::Failed:
+            break;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        failWrite(file, "it cannot be read");
-    }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    failWrite(file, "it cannot be read (" + read.error + ")");
 }
 
 // Sets `key` of `section` to `value` in `lines`: replaces the key's first line in the first
@@ -311,6 +257,19 @@ void setEntry(std::vector<ProfileLine>& lines, std::string_view section, std::st
         lines[insertAt - 1].ending = newline;
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), {entry, newline});
+}
+
+// Sets the entry in `target` (no link), whose lock the caller holds.
+void writeLocked(const std::filesystem::path& target, std::string_view section,
+                 std::string_view key, std::string_view value, FileAccess access) {
+    const std::string bytes = existingBytes(target);
+    std::vector<ProfileLine> lines = splitLines(decodeTextFile(bytes));
+    setEntry(lines, trimBlanks(section), trimBlanks(key), value);
+    std::string text;
+    for (const ProfileLine& line : lines) {
+        text += line.text + line.ending;
+    }
+    replaceFileAtomically(target, encodeAs(text, detectEncoding(bytes)), access);
 }
 
 }  // namespace
@@ -362,17 +321,35 @@ std::string readProfileString(const std::filesystem::path& file, std::string_vie
 }
 
 void writeProfileString(const std::filesystem::path& file, std::string_view section,
-                        std::string_view key, std::string_view value) {
+                        std::string_view key, std::string_view value, FileAccess access) {
     checkEntry(section, key, value);
     const std::filesystem::path target = linkTarget(file);
-    const std::string bytes = existingBytes(target);
-    std::vector<ProfileLine> lines = splitLines(decodeTextFile(bytes));
-    setEntry(lines, trimBlanks(section), trimBlanks(key), value);
-    std::string text;
-    for (const ProfileLine& line : lines) {
-        text += line.text + line.ending;
+    checkWritable(target);
+    const FileLock lock(target);
+    writeLocked(target, section, key, value, access);
+}
+
+std::string readOrStoreProfileString(const std::filesystem::path& file, std::string_view section,
+                                     std::string_view key,
+                                     const std::function<bool(std::string_view)>& serves,
+                                     const std::function<std::string()>& makeUp,
+                                     FileAccess access) {
+    std::string value = readProfileString(file, section, key, "");
+    if (serves(value)) {
+        return value;
     }
-    replaceAtomically(target, encodeAs(text, detectEncoding(bytes)));
+    const std::filesystem::path target = linkTarget(file);
+    checkWritable(target);
+    const FileLock lock(target);
+    // Another writer may have stored one while this one waited for the lock.
+    value = readProfileString(target, section, key, "");
+    if (serves(value)) {
+        return value;
+    }
+    value = makeUp();
+    checkEntry(section, key, value);
+    writeLocked(target, section, key, value, access);
+    return value;
 }
 
 std::vector<std::string> readProfileSectionNames(const std::filesystem::path& file) {

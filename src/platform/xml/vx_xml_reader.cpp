@@ -1,18 +1,19 @@
 // VXXMLReader over libxml2's xmlTextReader.
 #include "platform/xml/vx_xml_reader.h"
 
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <system_error>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 
+#include "platform/os/regular_file.h"
+
 namespace vx::platform::xml {
 
 namespace {
+
+namespace os = platform::os;
 
 // No network and no DTD loading; entities stay references, so nothing outside the document
 // is ever read.
@@ -70,22 +71,14 @@ VXXMLReader::VXXMLReader() = default;
 
 VXXMLReader::~VXXMLReader() = default;
 
-int VXXMLReader::open(const std::filesystem::path& file) {
+int VXXMLReader::open(const std::filesystem::path& file, std::size_t maxBytes) {
     close();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    os::FileBytes read = os::readRegularFile(file, maxBytes);
+    if (read.outcome != os::FileReadOutcome::Read) {
         return -1;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return -1;
-    }
-    auto state = std::make_unique<State>();
-    state->document.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return -1;
-    }
-    m_state = std::move(state);
+    m_state = std::make_unique<State>();
+    m_state->document = std::move(read.bytes);
     return start();
 }
 

@@ -6,7 +6,9 @@
 // that is not well-formed gives an error, never a crash.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,8 +28,10 @@ public:
     VXXMLReader& operator=(const VXXMLReader&) = delete;
 
     // Opens the document in `file` (a native path), closing any open one. 0 when done, -1 when
-    // the file cannot be read.
-    int open(const std::filesystem::path& file);
+    // the file cannot be read, is no regular file or holds more than `maxBytes` bytes (then at
+    // most `maxBytes` + 1 of them are read).
+    int open(const std::filesystem::path& file,
+             std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
     // Opens the document held in `text`, closing any open one. 0 when done, -1 when there is no
     // text at all.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include <QDateTime>
 
@@ -137,23 +138,65 @@ bool isParseSeparator(char32_t c) {
     return c == U'/' || c == U'-' || c == U'.' || c == U':' || c == U' ';
 }
 
-// The text's digits with every one-character field padded to two and the separators dropped.
+// A field of the text, a run between separators, as it stands in the joined text.
+struct TextField {
+    std::size_t start = 0;
+    std::size_t length = 0;   // a one-character field counts its padding
+    bool afterBlank = false;  // a blank stands between it and the field before
+    char32_t separator = 0;   // the last separator before it; 0 for the first field
+};
+
+// The text's fields with every one-character field padded to two and the separators dropped,
+// and where each field went.
+struct JoinedFields {
+    std::u32string text;
+    std::vector<TextField> fields;
+};
+
 // Blanks delimit fields like the other separators, so that an hour written "9:05" after the
 // date is padded on its own instead of taking its neighbour's digits.
-std::u32string paddedFields(std::u32string_view text) {
-    std::u32string out;
+JoinedFields paddedFields(std::u32string_view text) {
+    JoinedFields out;
     std::size_t runStart = 0;
+    bool blankBefore = false;
+    char32_t separatorBefore = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !isParseSeparator(text[i])) {
             continue;
         }
-        if (i - runStart == 1) {
-            out += U'0';
+        const std::size_t length = i - runStart;
+        if (length > 0) {
+            out.fields.push_back(
+                {out.text.size(), std::max<std::size_t>(length, 2), blankBefore, separatorBefore});
+            if (length == 1) {
+                out.text += U'0';
+            }
+            out.text += text.substr(runStart, length);
+            blankBefore = false;
         }
-        out += text.substr(runStart, i - runStart);
+        if (i < text.size()) {
+            blankBefore = blankBefore || text[i] == U' ';
+            separatorBefore = text[i];
+        }
         runStart = i + 1;
     }
     return out;
+}
+
+// `text` without the AM/PM mark that may end a time ("PM", "p.m.", "A"), when one follows its
+// digits; otherwise `text` as it is.
+std::u32string_view withoutDayHalfMark(std::u32string_view text) {
+    std::size_t end = text.size();
+    std::u32string letters;
+    while (end > 0 && (text[end - 1] == U'A' || text[end - 1] == U'P' || text[end - 1] == U'M' ||
+                       text[end - 1] == U'.' || text[end - 1] == U' ')) {
+        if (text[end - 1] != U'.' && text[end - 1] != U' ') {
+            letters.insert(letters.begin(), text[end - 1]);
+        }
+        --end;
+    }
+    const bool mark = letters == U"AM" || letters == U"PM" || letters == U"A" || letters == U"P";
+    return mark && end > 0 ? text.substr(0, end) : text;
 }
 
 // How a day number is built from parts.
@@ -431,6 +474,125 @@ struct PictureFields {
     std::optional<std::int64_t> second;
 };
 
+// Where a field of the picture stands in the picture without its separators.
+struct PictureToken {
+    std::size_t at = 0;
+    std::size_t length = 0;
+    bool time = false;
+};
+
+// The fields picture `p` (separators removed) reads, in the order they stand.
+std::vector<PictureToken> pictureTokens(const std::u32string& p, bool hasLongYear) {
+    std::vector<PictureToken> tokens;
+    const auto add = [&](std::u32string_view token, bool time) {
+        const std::size_t at = p.find(token);
+        if (at != std::u32string::npos) {
+            tokens.push_back({at, token.size(), time});
+        }
+    };
+    add(U"DD", false);
+    add(U"MM", false);
+    add(hasLongYear ? U"YYYY" : U"YY", false);
+    add(U"HH", true);
+    add(U"NN", true);
+    add(U"SS", true);
+    std::sort(tokens.begin(), tokens.end(),
+              [](const PictureToken& a, const PictureToken& b) { return a.at < b.at; });
+    return tokens;
+}
+
+// Whether each field of the picture lies within one field of the text and is all digits, as
+// wide as the picture's (a two-digit year may stand for a four-digit one at the end of the
+// text); time fields may be missing at the end.
+bool tokensFitFields(const JoinedFields& joined, const std::vector<PictureToken>& tokens) {
+    const std::u32string& t = joined.text;
+    for (const PictureToken& token : tokens) {
+        if (token.at >= t.size()) {
+            if (!token.time) {
+                return false;  // a date field is missing
+            }
+            continue;
+        }
+        // The fields tile the joined text, so one holds every position of it.
+        const auto field =
+            std::find_if(joined.fields.begin(), joined.fields.end(), [&](const TextField& f) {
+                return token.at >= f.start && token.at < f.start + f.length;
+            });
+        const std::size_t fieldEnd = field->start + field->length;
+        const bool shortYearAtEnd =
+            !token.time && token.length == 4 && fieldEnd == t.size() && t.size() - token.at == 2;
+        if (token.at + token.length > fieldEnd && !shortYearAtEnd) {
+            return false;
+        }
+        const std::size_t end = std::min(token.at + token.length, fieldEnd);
+        if (!std::all_of(t.begin() + static_cast<std::ptrdiff_t>(token.at),
+                         t.begin() + static_cast<std::ptrdiff_t>(end), isDigit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a time written after a blank starts where the picture's hour stands: a date part
+// too short or too long before it would move every field.
+bool timeStandsAtTheHour(const JoinedFields& joined, const std::u32string& p,
+                         const std::vector<PictureToken>& tokens) {
+    const auto lastBlank = std::find_if(joined.fields.rbegin(), joined.fields.rend(),
+                                        [](const TextField& f) { return f.afterBlank; });
+    const auto hour = std::find_if(tokens.begin(), tokens.end(), [&](const PictureToken& token) {
+        return p.compare(token.at, 2, U"HH") == 0;
+    });
+    const bool timeAfterBlank = lastBlank != joined.fields.rend() &&
+                                std::any_of(lastBlank.base(), joined.fields.end(),
+                                            [](const TextField& f) { return f.separator == U':'; });
+    return !timeAfterBlank || hour == tokens.end() || lastBlank->start == hour->at;
+}
+
+// Whether what the text holds past the picture's last field may be passed over: after a date,
+// a blank and anything (the time a date picture does not read) or "T" and a time; after a
+// time, the seconds its picture does not read or their fraction.
+bool restMayBePassedOver(const JoinedFields& joined, const std::u32string& p,
+                         const std::vector<PictureToken>& tokens) {
+    const std::u32string& t = joined.text;
+    if (t.size() <= p.size()) {
+        return true;
+    }
+    const bool endsInTime = !tokens.empty() && tokens.back().time;
+    const bool endsInSeconds = endsInTime && p.compare(tokens.back().at, 2, U"SS") == 0;
+    const auto rest = std::find_if(joined.fields.begin(), joined.fields.end(),
+                                   [&](const TextField& f) { return f.start == p.size(); });
+    if (rest == joined.fields.end()) {
+        return !endsInTime && t[p.size()] == U'T';
+    }
+    if (rest->afterBlank) {
+        return !endsInTime;
+    }
+    const bool lastField = rest + 1 == joined.fields.end();
+    const bool figures =
+        std::all_of(t.begin() + static_cast<std::ptrdiff_t>(p.size()), t.end(), isDigit);
+    return lastField && figures &&
+           ((rest->separator == U':' && endsInTime && !endsInSeconds && rest->length == 2) ||
+            (rest->separator == U'.' && endsInSeconds));
+}
+
+// Whether the text's fields are the picture's (see the three tests above), the picture's other
+// characters standing in the text as they are.
+bool fieldsFitPicture(const JoinedFields& joined, const std::u32string& p,
+                      const std::vector<PictureToken>& tokens) {
+    std::vector<bool> read(p.size(), false);
+    for (const PictureToken& token : tokens) {
+        std::fill_n(read.begin() + static_cast<std::ptrdiff_t>(token.at), token.length, true);
+    }
+    const std::u32string& t = joined.text;
+    for (std::size_t i = 0; i < std::min(p.size(), t.size()); ++i) {
+        if (!read[i] && t[i] != p[i]) {
+            return false;
+        }
+    }
+    return tokensFitFields(joined, tokens) && timeStandsAtTheHour(joined, p, tokens) &&
+           restMayBePassedOver(joined, p, tokens);
+}
+
 // Reads each field of picture `p` (separators removed) at its place in the padded text `t`.
 PictureFields readPictureFields(const std::u32string& t, const std::u32string& p,
                                 bool hasLongYear) {
@@ -513,7 +675,7 @@ DateTime ParseDateWithPicture(std::string_view text, std::string_view picture, D
     }
     std::u32string p = utf8ToUtf32(toUpper(trim(picture)));
     std::erase_if(p, isParseSeparator);
-    const std::u32string t = paddedFields(upperText);
+    const std::u32string t = paddedFields(upperText).text;
 
     const bool hasLongYear = p.find(U"YYYY") != std::u32string::npos;
     const bool hasShortYear = p.find(U"YY") != std::u32string::npos;
@@ -523,9 +685,20 @@ DateTime ParseDateWithPicture(std::string_view text, std::string_view picture, D
         return DateTime::empty();
     }
     const PictureFields fields = readPictureFields(t, p, hasLongYear);
+    const bool hasDate = fields.day && fields.month && fields.year;
+    if (!hasDate && !fields.hour) {
+        return DateTime::empty();
+    }
+    // Digits that stand where the picture looks are no date unless the text's fields are the
+    // picture's: "17/05" has no year, "2O24" is no year, "77 08" is no four-digit year.
+    const std::u32string_view checked =
+        fields.hour ? withoutDayHalfMark(upperText) : std::u32string_view(upperText);
+    if (!fieldsFitPicture(paddedFields(checked), p, pictureTokens(p, hasLongYear))) {
+        errorFlag = -1;
+        return DateTime::empty();
+    }
 
     std::int64_t dateDay = kEmptyDay;
-    const bool hasDate = fields.day && fields.month && fields.year;
     if (hasDate) {
         const std::optional<std::int64_t> day = dayOfFields(fields, hasLongYear, defaultDate);
         if (!day) {
@@ -540,9 +713,6 @@ DateTime ParseDateWithPicture(std::string_view text, std::string_view picture, D
         const std::optional<double> time = timeOfFields(fields, t);
         timeOfDay = time.value_or(0.0);
         errorFlag = time ? 0 : -1;
-    }
-    if (!hasDate && !fields.hour) {
-        return DateTime::empty();
     }
     if (errorFlag != 0) {
         return DateTime::empty();

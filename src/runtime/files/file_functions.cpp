@@ -1,12 +1,11 @@
 #include "runtime/files/file_functions.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
 #include "platform/os/file_lookup.h"
+#include "platform/os/regular_file.h"
 #include "platform/os/text_encoding.h"
 #include "platform/os/text_stream.h"
 #include "platform/os/windows_path.h"
@@ -75,17 +74,11 @@ std::string ReadFileText(std::string_view path) {
     if (FileExists(path) != 1) {
         return {};
     }
-    try {
-        std::ifstream in(platform::os::toNativePath(path), std::ios::binary);
-        if (!in.is_open()) {
-            return {};
-        }
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        return in.bad() ? std::string() : platform::os::cp1252ToUtf8(bytes);
-    } catch (const std::exception&) {
-        return {};
-    }
+    const platform::os::FileBytes read =
+        platform::os::readRegularFile(platform::os::toNativePath(path));
+    return read.outcome == platform::os::FileReadOutcome::Read
+               ? platform::os::cp1252ToUtf8(read.bytes)
+               : std::string();
 }
 
 std::string LoadFileText(std::string_view path) {

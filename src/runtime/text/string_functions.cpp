@@ -1,7 +1,8 @@
 #include "runtime/text/string_functions.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
-#include <stdexcept>
 
 #include "platform/os/text_encoding.h"
 #include "runtime/text/text_util.h"
@@ -12,14 +13,8 @@ namespace {
 using platform::os::utf32ToUtf8;
 using platform::os::utf8ToUtf32;
 
-// Positions and lengths are 16-bit; a text too long for one overflows as the classic runtime
-// does rather than answering a wrong position.
-std::int16_t toPosition(std::size_t position) {
-    if (position > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
-        throw std::overflow_error("Overflow");
-    }
-    return static_cast<std::int16_t>(position);
-}
+// The last position a 16-bit answer can give.
+constexpr std::size_t kLastPosition = std::numeric_limits<std::int16_t>::max();
 
 char32_t fillChar(std::string_view fill) {
     const std::u32string chars = utf8ToUtf32(fill);
@@ -125,13 +120,15 @@ std::int16_t StrSearch(std::string_view text, std::string_view find, std::int16_
         return 0;
     }
     if (find.empty()) {
-        return toPosition(from);
+        return static_cast<std::int16_t>(from);
     }
     if (from > t.size()) {
         return 0;
     }
+    // An occurrence that begins past the last 16-bit position cannot be told: none.
     const std::size_t at = t.find(utf8ToUtf32(find), from - 1);
-    return at == std::u32string::npos ? 0 : toPosition(at + 1);
+    return at == std::u32string::npos || at + 1 > kLastPosition ? 0
+                                                                : static_cast<std::int16_t>(at + 1);
 }
 
 std::int16_t StrSearchRev(std::string_view text, std::string_view find, std::int16_t start) {
@@ -140,12 +137,13 @@ std::int16_t StrSearchRev(std::string_view text, std::string_view find, std::int
     if (t.empty() || f.size() > t.size()) {
         return 0;
     }
-    std::size_t last = t.size() - f.size();  // 0-based latest start
+    // 0-based latest start; no later than the last position a 16-bit answer can give.
+    std::size_t last = std::min(t.size() - f.size(), kLastPosition - 1);
     if (start > 0) {
         last = std::min(last, static_cast<std::size_t>(start) - 1);
     }
     const std::size_t at = t.rfind(f, last);
-    return at == std::u32string::npos ? 0 : toPosition(at + 1);
+    return at == std::u32string::npos ? 0 : static_cast<std::int16_t>(at + 1);
 }
 
 std::string ReplaceEachChar(std::string_view text, std::string_view find,
@@ -210,18 +208,22 @@ std::string LikePrefix(std::string_view pattern) {
 
 std::string LikePattern(std::string_view text, std::int32_t length) {
     const std::string trimmed = trim(text);
-    const auto a = static_cast<std::int32_t>(charCount(trimmed));
-    const auto fill = [](std::int32_t n) { return std::string(n > 0 ? n : 0, '%'); };
+    // In 64 bits, so that no length, however far below zero, wraps round to a huge fill.
+    const auto a = static_cast<std::int64_t>(charCount(trimmed));
+    const std::int64_t l = length;
+    const auto fill = [](std::int64_t n) {
+        return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, '%');
+    };
     if (a == 0) {
-        return fill(length);
+        return fill(l);
     }
-    if (length - 2 >= a) {
-        return trimmed + fill(length - a);
+    if (l - 2 >= a) {
+        return trimmed + fill(l - a);
     }
-    if (a == length) {
+    if (a == l) {
         return trimmed;
     }
-    return leftChars(trimmed, static_cast<std::size_t>(a > 0 ? a - 1 : 0)) + "%";
+    return leftChars(trimmed, static_cast<std::size_t>(a - 1)) + "%";
 }
 
 }  // namespace vx::runtime

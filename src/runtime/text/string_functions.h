@@ -31,11 +31,12 @@ std::string PadLeft(std::string_view text, std::int16_t width, std::string_view 
 std::string PadRight(std::string_view text, std::int32_t width, std::string_view fill = " ");
 
 // Position of the first occurrence of `find` at or after `start` (missing or 0: from 1); 0 when
-// there is none or `text` is empty. An empty `find` answers `start`.
+// there is none or `text` is empty. An empty `find` answers `start`. Positions are 16-bit: an
+// occurrence that begins past 32767 counts as none.
 std::int16_t StrSearch(std::string_view text, std::string_view find, std::int16_t start = 0);
 
 // Position of the last occurrence of `find` that begins at or before `start` (missing or 0: the
-// whole text); 0 when there is none.
+// whole text, as far as position 32767, the last a 16-bit answer can give); 0 when there is none.
 std::int16_t StrSearchRev(std::string_view text, std::string_view find, std::int16_t start = 0);
 
 // `text` in which, as long as `find` occurs, the first character of its first occurrence is
@@ -59,7 +60,8 @@ std::string MessageFill(std::string_view message, const std::vector<std::string>
 // The part of a LIKE pattern before its first "%", or the trimmed pattern without one.
 std::string LikePrefix(std::string_view pattern);
 
-// A LIKE pattern for a column of `length` characters from `text`.
+// A LIKE pattern for a column of `length` characters from `text`; a length below the text's
+// gives the text without its last character and "%".
 std::string LikePattern(std::string_view text, std::int32_t length);
 
 }  // namespace vx::runtime

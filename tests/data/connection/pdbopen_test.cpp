@@ -106,6 +106,15 @@ private:
     std::string m_server;
 };
 
+// A record element with `count` attributes, which the XML parser checks against each other.
+std::string manyAttributes(int count) {
+    std::string xml = "<DBconn.DBconnItem xmlns=\"txawk603_P6X\"";
+    for (int i = 0; i < count; ++i) {
+        xml += " a" + std::to_string(i) + "=\"\"";
+    }
+    return xml + "><UserName>u</UserName></DBconn.DBconnItem>\n";
+}
+
 // A record with a blank user, told apart by its kind.
 std::string blankUserFile(std::int16_t kind) {
     RecDBconn_DBconnItem r;
@@ -311,6 +320,9 @@ TEST_F(PdbopenTest, FilesThatAreNoRecordAreReportedAndChangeNothing) {
         {"record in another namespace", runtime::StrReplace(good, "txawk603_P6X", "other")},
         {"DBkey shorter than 3 characters", shortKey.toxml()},
         {"key of 31 characters", keyTooShort.toxml()},
+        // Larger than any record: refused unread, however well-formed.
+        {"good record past 64 KB", good + "<!--" + std::string(64 * 1024, ' ') + "-->\n"},
+        {"40 000 attributes", manyAttributes(40'000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,6 +338,13 @@ TEST_F(PdbopenTest, FilesThatAreNoRecordAreReportedAndChangeNothing) {
         EXPECT_EQ(connectionForDataStore("Default").OdbcDatasourceName(), kDefaultDataSourceName);
         EXPECT_EQ(test::readFile(drives.native(kCfg)), c.bytes);
     }
+    // 200 MB (a sparse file): refused as soon as it passes the cap, never read whole.
+    test::ScopedDrives drives;
+    test::RecordingMessageBoxes boxes;
+    std::filesystem::resize_file(drives.write(kCfg, good), std::uintmax_t{200} << 20);
+    EXPECT_EQ(open(), kUntouched);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, kInvalid);
 }
 
 TEST_F(PdbopenTest, UnknownDataStoreKeepsTheDefaultAndStillCallsForSqlServer) {

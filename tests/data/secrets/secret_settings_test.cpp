@@ -2,10 +2,19 @@
 // clear, the environment first, damaged settings answered with "".
 #include "data/secrets/secret_settings.h"
 
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "data/secrets/access_code.h"
 #include "data/statements/default_connection.h"
@@ -152,6 +161,146 @@ TEST_F(SecretSettingsTest, AnUnwritableSettingsFileIsReportedNotIgnored) {
     EXPECT_THROW(storeBuiltInPassword(BuiltInAccount::SqlServer, "x"), std::runtime_error);
     EXPECT_THROW(setAccessCode("123456789"), std::runtime_error);
     EXPECT_EQ(builtInPassword(BuiltInAccount::SqlServer), "");
+}
+
+mode_t modeOf(const std::filesystem::path& file) {
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
+    return status.st_mode & 07777;
+}
+
+// Sets the process's file-creation mask for a scope.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_saved(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_saved); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_saved;
+};
+
+// Notes the mode of every file created in a folder at the moment it appears there, so that a
+// file that is only narrowed after it was written is caught readable.
+class CreationWatcher {
+public:
+    explicit CreationWatcher(const std::filesystem::path& folder) : m_folder(folder) {
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(m_fd, 0);
+        EXPECT_GE(inotify_add_watch(m_fd, folder.c_str(), IN_CREATE), 0);
+        m_thread = std::thread([this] { watch(); });
+    }
+    ~CreationWatcher() {
+        stop();
+        ::close(m_fd);
+    }
+    CreationWatcher(const CreationWatcher&) = delete;
+    CreationWatcher& operator=(const CreationWatcher&) = delete;
+
+    void stop() {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            m_thread.join();
+        }
+    }
+
+    // The files seen and their modes when they appeared.
+    std::vector<std::pair<std::string, mode_t>> created() {
+        const std::lock_guard lock(m_mutex);
+        return m_created;
+    }
+
+private:
+    // Reads the events until stopped, and once more after, so that none queued is missed.
+    void watch() {
+        alignas(inotify_event) char buffer[4096];
+        for (bool last = false; !last;) {
+            last = m_stop;
+            pollfd ready{m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, last ? 0 : 10) <= 0) {
+                continue;
+            }
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                struct stat status {};
+                if (event->len > 0 && ::stat((m_folder / event->name).c_str(), &status) == 0) {
+                    const std::lock_guard lock(m_mutex);
+                    m_created.emplace_back(event->name, status.st_mode & 07777);
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    std::filesystem::path m_folder;
+    int m_fd = -1;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<std::pair<std::string, mode_t>> m_created;
+    std::thread m_thread;
+};
+
+// The settings file holds the key material and the enciphered passwords, so its mode is their
+// whole protection: every write of a secret leaves it readable by its owner only, and no file
+// that receives one is ever readable by others, not even while it is being written.
+TEST_F(SecretSettingsTest, FilesThatHoldASecretAreReadableByTheOwnerOnly) {
+    const ScopedUmask mask(022);
+    const std::pair<const char*, std::function<void()>> writers[] = {
+        {"password", [] { storeBuiltInPassword(BuiltInAccount::SqlServer, "segredo"); }},
+        {"access code", [] { setAccessCode("902345671"); }},
+        {"key material", [] { cipherKeyMaterial(); }},
+        {"call token", [] { callToken(); }},
+    };
+    for (const auto& [name, write] : writers) {
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (existing ? " into a file readable by all" : ""));
+            test::TempDir dir;
+            const std::filesystem::path file = dir.path() / "UTILESTDUPLICA.INI";
+            platform::os::setProgramSettingsFile(file);
+            if (existing) {
+                // Large enough that writing it takes a while.
+                std::string text = "[VXFiles]\nDataPath=/x/\n";
+                while (text.size() < 8'000'000) {
+                    text += "; padding line of the settings file, long enough to take a while\n";
+                }
+                dir.write(file.filename().string(), text);
+                ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+            }
+            CreationWatcher watcher(dir.path());
+            write();
+            watcher.stop();
+            EXPECT_EQ(modeOf(file), 0600u);
+            int seen = 0;
+            for (const auto& [createdName, mode] : watcher.created()) {
+                if (!createdName.ends_with(".lock")) {
+                    EXPECT_EQ(mode, 0600u) << createdName;
+                    ++seen;
+                }
+            }
+            // Writing the large file takes long enough for its new copy to be seen.
+            if (existing) {
+                EXPECT_GT(seen, 0);
+            }
+        }
+    }
+}
+
+// Threads that find the key material missing at once agree on the one stored.
+TEST_F(SecretSettingsTest, KeyMaterialMadeUpAtOnceIsOneValue) {
+    constexpr int kCallers = 8;
+    std::vector<std::string> answers(kCallers);
+    std::vector<std::thread> callers;
+    for (int i = 0; i < kCallers; ++i) {
+        callers.emplace_back([&answers, i] { answers[i] = cipherKeyMaterial(); });
+    }
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    for (const std::string& answer : answers) {
+        EXPECT_EQ(answer, setting("KeyMaterial"));
+    }
 }
 
 TEST_F(SecretSettingsTest, TheAccessCodeIsNineDigitsKeptAsAHash) {

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
@@ -30,7 +32,8 @@ using test::Backend;
 
 constexpr const char* kProgram = "PDBLAYERTEST";
 
-// A host that counts how often the layer let pending events run, and lets them run.
+// A host that counts how often the layer let pending events run, and lets them run, and keeps
+// the status texts it was given.
 class CountingHost final : public core::Host {
 public:
     CountingHost() { core::setHost(this); }
@@ -38,7 +41,9 @@ public:
     CountingHost(const CountingHost&) = delete;
     CountingHost& operator=(const CountingHost&) = delete;
 
-    void setStatusText(int, std::string_view) override {}
+    void setStatusText(int panel, std::string_view text) override {
+        m_texts.emplace_back(panel, std::string(text));
+    }
     void processPendingEvents() override {
         ++m_eventRuns;
         QCoreApplication::processEvents();
@@ -46,9 +51,11 @@ public:
     void restoreMousePointer() override {}
 
     int eventRuns() const { return m_eventRuns; }
+    const std::vector<std::pair<int, std::string>>& texts() const { return m_texts; }
 
 private:
     int m_eventRuns = 0;
+    std::vector<std::pair<int, std::string>> m_texts;
 };
 
 // ---- Classification without a database ----------------------------------------------------------
@@ -260,6 +267,40 @@ TEST_P(DbLayerOn, LockedRowIsWaitedForWhileEventsRun) {
     commit();
 
     EXPECT_GE(host.eventRuns(), 1);
+    EXPECT_EQ(m_db.scalar("SELECT name FROM item WHERE code = 'L'"), "after");
+    EXPECT_TRUE(host.texts().empty()) << "a short wait is not worth a word";
+}
+
+// A lock held for long, on a database that answers a lock at once (LockTimeoutMs=0): the calls
+// are repeated no faster than a few milliseconds apart, and once the wait has lasted about two
+// seconds, panel 3 says so, once.
+TEST_P(DbLayerOn, ALongLockWaitNeitherSpinsNorGoesUnsaid) {
+    platform::dblib::DataSource impatient = m_db.source();
+    impatient.lockTimeoutMs = 0;
+    platform::dblib::registerDataSource(kDefaultDataSourceName, impatient);
+    m_db.exec("INSERT INTO item (code, name, parent) VALUES ('L', 'before', 1)");
+    const std::int16_t handle =
+        declare("P90005", "UPDATE [item] SET [name] = ? WHERE [code] = ?", 1);
+    db::VX_DB_BindParmCharEx(handle, 1, 3, 12, 1, 0, 60, 0);
+    db::VX_DB_BindParmCharEx(handle, 2, 3, 1, 1, 0, 15, 0);
+    db::VX_DB_SetStr(handle, 1, "after", 5, 0);
+    db::VX_DB_SetStr(handle, 2, "L", 1, 0);
+
+    CountingHost host;
+    test::LockHolder holder(m_db, "UPDATE item SET name = 'held' WHERE code = 'L'");
+    QTimer::singleShot(2600, [&holder] { holder.release(); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(handle, false), kDbStatusOk);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+    db::VX_DB_SetClosable(handle);
+    commit();
+
+    EXPECT_GE(host.eventRuns(), 1);
+    EXPECT_LE(host.eventRuns(), waited / 2 + 1) << "in " << waited << " ms";
+    EXPECT_EQ(host.texts(), (std::vector<std::pair<int, std::string>>{
+                                {3, "Aguardando registro bloqueado por outra sess\xc3\xa3o..."}}));
     EXPECT_EQ(m_db.scalar("SELECT name FROM item WHERE code = 'L'"), "after");
 }
 

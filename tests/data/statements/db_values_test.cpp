@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "core/host.h"
 #include "data/statements/db_layer.h"
 #include "data/statements/default_connection.h"
+#include "platform/dblib/admin.h"
 #include "platform/dblib/data_source.h"
 #include "platform/dblib/vx_db.h"
 #include "runtime/dates/date_functions.h"
+#include "runtime/vx_error.h"
 #include "support/default_connection_test_base.h"
 #include "support/test_databases.h"
 #include "support/test_support.h"
@@ -208,7 +211,20 @@ TEST(DefaultConnection, BuiltInSourceIsTheDataFolderFile) {
     EXPECT_EQ(source.driver, db::DriverKind::Sqlite);
     EXPECT_EQ(source.database, drives.native("Dados/estoque.db").string());
 
-    // A new user needs no server: the built-in connection opens the file.
+    // The file is opened, never made up: a missing one stops the opening, naming it.
+    try {
+        DbEnsureConnection();
+        ADD_FAILURE() << "opened";
+    } catch (const runtime::VxError& error) {
+        EXPECT_NE(std::string(error.what()).find(source.database), std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(source.database));
+
+    // A new user needs no server: the built-in connection opens the file once it exists.
+    db::DataSource create = source;
+    create.createMissing = true;
+    db::openDriverConnection(create).reset();
     DbEnsureConnection();
     EXPECT_NE(ServerDateTimeText(DbConnection), "");
     DbEnd();

@@ -102,5 +102,47 @@ TEST(DataSourceOverrides, OdbcGetsTheDatabaseAndServerInItsConnectionString) {
     EXPECT_EQ(result.connectionString, "DSN=SuiteSql;DATABASE=estoque;SERVER=srv01;");
 }
 
+// What the operator is told of a data source: its name, driver, file or server and database,
+// never a password nor a connection string, which may hold one.
+TEST(DescribeDataSource, NamesWhereItPointsAndNoSecret) {
+    const auto source = [](DriverKind driver) {
+        DataSource s;
+        s.driver = driver;
+        s.user = "operador";
+        s.password = "Segredo-1";
+        return s;
+    };
+    DataSource lite = source(DriverKind::Sqlite);
+    lite.database = "/srv/dados/estoque.db";
+    DataSource pg = source(DriverKind::PostgreSql);
+    pg.database = "suite";
+    pg.host = "db1";
+    pg.port = "5433";
+    DataSource pgDefaults = source(DriverKind::PostgreSql);
+    DataSource dsn = source(DriverKind::Odbc);
+    dsn.dsn = "SuiteSql";
+    dsn.database = "estoque";
+    dsn.host = "srv01";
+    DataSource connectionString = source(DriverKind::Odbc);
+    connectionString.connectionString = "Driver={X};Server=s;UID=sa;PWD=Segredo-1;";
+    struct Case {
+        const char* name;
+        DataSource source;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"razuzARU", lite, "razuzARU (SQLite file /srv/dados/estoque.db)"},
+        {"Central", pg, "Central (PostgreSQL database suite on db1:5433)"},
+        {"Local", pgDefaults, "Local (PostgreSQL, the server's default database)"},
+        {"Sql", dsn, "Sql (ODBC DSN SuiteSql, database estoque on srv01)"},
+        {"Direct", connectionString, "Direct (ODBC connection string)"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = describeDataSource(c.name, c.source);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(text.find("Segredo"), std::string::npos) << text;
+    }
+}
+
 }  // namespace
 }  // namespace vx::platform::dblib

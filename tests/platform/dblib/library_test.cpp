@@ -219,6 +219,23 @@ TEST_P(LibraryTest, ReopeningKeepsTheDeclarations) {
     EXPECT_NE(VX_DB_GetConnId("unknown", id), 0);
 }
 
+// The open connection says where it points, by the source its settings resolved to, and never
+// with the password; a closed one says nothing.
+TEST_P(LibraryTest, AnOpenConnectionSaysWhereItPoints) {
+    const DataSource& source = m_db.source();
+    EXPECT_EQ(connectionDescription(m_conn), describeDataSource("LibTest", source));
+    const char* driver = GetParam() == Backend::Sqlite     ? "(SQLite file "
+                         : GetParam() == Backend::Postgres ? "(PostgreSQL database "
+                                                           : "(ODBC ";
+    EXPECT_NE(connectionDescription(m_conn).find(driver), std::string::npos)
+        << connectionDescription(m_conn);
+    if (!source.password.empty()) {
+        EXPECT_EQ(connectionDescription(m_conn).find(source.password), std::string::npos);
+    }
+    ASSERT_EQ(VX_DB_CloseConnection(m_conn), kDbOk);
+    EXPECT_EQ(connectionDescription(m_conn), "");
+}
+
 // Lengths count characters, as the program's fixed-length texts do: an accented value that fills
 // its column is neither cut when read nor when written.
 TEST_P(LibraryTest, TextLengthsCountCharactersNotBytes) {

@@ -37,11 +37,12 @@ bool walFullyCheckpointed(const TestDatabase& database) {
            checkpoint[0][1] == checkpoint[0][2];
 }
 
-TEST(SqliteDriver, OpenCreatesTheFileInWalMode) {
+TEST(SqliteDriver, OpenCreatesTheFileInWalModeOnlyWhenAsked) {
     test::TempDir dir;
     DataSource source;
     source.driver = DriverKind::Sqlite;
     source.database = (dir.path() / "new.db").string();
+    source.createMissing = true;
     auto connection = openSqliteConnection(source);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "new.db"));
 
@@ -49,18 +50,31 @@ TEST(SqliteDriver, OpenCreatesTheFileInWalMode) {
     EXPECT_EQ(readAll(*mode), (std::vector<Row>{{Cell{std::string("wal")}}}));
 }
 
-TEST(SqliteDriver, OpenFailuresAreCannotOpen) {
+// A file that is not there is not made up (a run would then fail on a missing table without
+// saying why): opening fails naming the file, and leaves nothing behind.
+TEST(SqliteDriver, OpenFailuresAreCannotOpenAndNameTheFile) {
     test::TempDir dir;
     const std::string notADatabase = dir.write("junk.db", std::string(4096, 'x')).string();
-    const std::string cases[] = {"", (dir.path() / "missing" / "x.db").string(),
-                                 dir.path().string(), notADatabase};
+    const std::string cases[] = {(dir.path() / "missing.db").string(),
+                                 (dir.path() / "missing" / "x.db").string(), dir.path().string(),
+                                 notADatabase};
     for (const std::string& file : cases) {
+        SCOPED_TRACE(file);
         DataSource source;
         source.driver = DriverKind::Sqlite;
         source.database = file;
-        EXPECT_EQ(failureOf([&] { openSqliteConnection(source); }), native::kCannotOpenDatabase)
-            << file;
+        try {
+            openSqliteConnection(source);
+            ADD_FAILURE() << "opened";
+        } catch (const DbFailure& failure) {
+            EXPECT_EQ(failure.nativeCode(), native::kCannotOpenDatabase);
+            EXPECT_NE(failure.message().find(file), std::string::npos) << failure.message();
+        }
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing.db"));
+    DataSource unnamed;
+    unnamed.driver = DriverKind::Sqlite;
+    EXPECT_EQ(failureOf([&] { openSqliteConnection(unnamed); }), native::kCannotOpenDatabase);
 }
 
 TEST(SqliteDriver, UniqueIndexIsToldFromTheKey) {

@@ -1,8 +1,13 @@
 #include "platform/os/profile.h"
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/test_support.h"
 
@@ -100,10 +105,9 @@ TEST(WriteProfileString, ChangesOneLineAndKeepsTheRest) {
         writeProfileString(ini, c.section, c.key, c.value);
         EXPECT_EQ(test::readFile(ini), c.expected) << c.section << "/" << c.key;
         EXPECT_EQ(readProfileString(ini, c.section, c.key, "dflt"), c.value);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                                std::filesystem::directory_iterator()),
-                  1)
-            << "no temporary file is left behind";
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary file is left behind";
+        }
     }
 }
 
@@ -155,6 +159,135 @@ TEST(WriteProfileString, RefusesBadNamesAndFailsClearlyWhenItCannotWrite) {
         EXPECT_NE(std::string(e.what()).find(blocked.string()), std::string::npos) << e.what();
     }
     EXPECT_EQ(test::readFile(ini), "[S]\nK=old\n");
+}
+
+// What is not a regular file reads as a missing one, and a write into it fails naming the file;
+// nothing escapes as an exception of the streams, nothing waits for a writer.
+TEST(ReadProfileString, WhatIsNoRegularFileReadsAsMissing) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder.ini");
+    ASSERT_EQ(mkfifo((dir.path() / "fifo.ini").c_str(), 0600), 0);
+    const std::filesystem::path paths[] = {dir.path() / "folder.ini", dir.path() / "fifo.ini",
+                                           "/dev/null"};
+    for (const std::filesystem::path& path : paths) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(readProfileString(path, "S", "K", "dflt"), "dflt");
+        EXPECT_TRUE(readProfileSectionNames(path).empty());
+        try {
+            writeProfileString(path, "S", "K", "v");
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.ini"));
+}
+
+// Sets the process's file-creation mask for a scope.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_saved(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_saved); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_saved;
+};
+
+mode_t modeOf(const std::filesystem::path& file) {
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
+    return status.st_mode & 07777;
+}
+
+TEST(WriteProfileString, OwnerOnlyFilesAreMadeAndKeptPrivate) {
+    const ScopedUmask mask(022);
+    test::TempDir dir;
+    struct Case {
+        const char* name;
+        int existingMode;  // -1: no file yet
+        FileAccess access;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"new, private", -1, FileAccess::OwnerOnly, 0600},
+        {"readable by all, made private", 0644, FileAccess::OwnerOnly, 0600},
+        {"group-readable, made private", 0640, FileAccess::OwnerOnly, 0600},
+        {"new, default", -1, FileAccess::Keep, 0644},
+        {"kept as it was", 0640, FileAccess::Keep, 0640},
+        {"private stays private", 0600, FileAccess::Keep, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ini = dir.path() / (std::string(c.name) + ".ini");
+        if (c.existingMode >= 0) {
+            dir.write(ini.filename().string(), "[S]\nOld=1\n");
+            ASSERT_EQ(::chmod(ini.c_str(), static_cast<mode_t>(c.existingMode)), 0);
+        }
+        writeProfileString(ini, "S", "K", "v", c.access);
+        EXPECT_EQ(modeOf(ini), c.expected);
+        EXPECT_EQ(readProfileString(ini, "S", "K", ""), "v");
+    }
+}
+
+// Writers of one file, each in its own thread, lose none of each other's entries: every
+// read-edit-rename runs under the file's lock.
+TEST(WriteProfileString, ConcurrentWritersLoseNothing) {
+    test::TempDir dir;
+    const auto ini = dir.path() / "shared.ini";
+    constexpr int kWriters = 4;
+    constexpr int kKeysEach = 25;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&ini, w] {
+            for (int k = 0; k < kKeysEach; ++k) {
+                writeProfileString(ini, "S", "W" + std::to_string(w) + "K" + std::to_string(k),
+                                   std::to_string(w * 1000 + k));
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    for (int w = 0; w < kWriters; ++w) {
+        for (int k = 0; k < kKeysEach; ++k) {
+            EXPECT_EQ(readProfileString(ini, "S", "W" + std::to_string(w) + "K" + std::to_string(k),
+                                        "lost"),
+                      std::to_string(w * 1000 + k));
+        }
+    }
+}
+
+// A value made up under the lock: of threads that find it missing at once, one stores it and
+// all answer that one.
+TEST(ReadOrStoreProfileString, EveryCallerAnswersTheOneStored) {
+    test::TempDir dir;
+    const auto ini = dir.path() / "made-up.ini";
+    constexpr int kCallers = 8;
+    std::vector<std::string> answers(kCallers);
+    std::vector<std::thread> callers;
+    for (int i = 0; i < kCallers; ++i) {
+        callers.emplace_back([&ini, &answers, i] {
+            answers[i] = readOrStoreProfileString(
+                ini, "Secrets", "Made", [](std::string_view v) { return !v.empty(); },
+                [i] { return "value-" + std::to_string(i); }, FileAccess::OwnerOnly);
+        });
+    }
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    const std::string stored = readProfileString(ini, "Secrets", "Made", "");
+    EXPECT_FALSE(stored.empty());
+    for (const std::string& answer : answers) {
+        EXPECT_EQ(answer, stored);
+    }
+    EXPECT_EQ(modeOf(ini), 0600u);
+    // A stored value that serves is answered as it stands and nothing is written.
+    EXPECT_EQ(readOrStoreProfileString(
+                  ini, "Secrets", "Made", [](std::string_view v) { return !v.empty(); },
+                  [] { return std::string("other"); }, FileAccess::OwnerOnly),
+              stored);
 }
 
 TEST(ReadProfileSectionNames, ListsSectionsInOrder) {

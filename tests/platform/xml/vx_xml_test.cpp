@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,13 @@ TEST(VXXMLReader, OpensFiles) {
     EXPECT_EQ(reader.open(dir.path()), -1);
     EXPECT_EQ(reader.read(), -1);
     EXPECT_EQ(reader.open(dir.write("empty.xml", "")), -1);
+    EXPECT_EQ(reader.read(), -1);
+
+    // A cap on the size: a file of exactly that many bytes opens, one byte more does not.
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(file));
+    EXPECT_EQ(reader.open(file, size), 0);
+    EXPECT_EQ(reader.read(), 1);
+    EXPECT_EQ(reader.open(file, size - 1), -1);
     EXPECT_EQ(reader.read(), -1);
 }
 

@@ -86,6 +86,59 @@ TEST(TextToDate, ReadsTextsUnderPictures) {
     }
 }
 
+// A field that is missing, cut short or holds anything but digits is an error, never a date made
+// of the digits that happen to stand where the picture looks; the texts that read as what they
+// mean read as before.
+TEST(TextToDate, RefusesTextsWhoseFieldsDoNotFitThePicture) {
+    struct Case {
+        const char* text;
+        const char* picture;
+        DateTime expected;
+        std::int16_t error;
+    };
+    const Case cases[] = {
+        // Not dates.
+        {"17/05", "dd/mm/yy", DateTime::empty(), -1},
+        {"17/05/2O24", "dd/mm/yyyy", DateTime::empty(), -1},
+        {"17/05/2024x", "dd/mm/yy", DateTime::empty(), -1},
+        {"2024-05-17T14:03:22", "yyyy-mm-dd hh:nn:ss", DateTime::empty(), -1},
+        {"05/02/77 08:09:10", "dd/mm/yyyy hh:nn:ss", DateTime::empty(), -1},
+        {"1a/05/2024", "dd/mm/yyyy", DateTime::empty(), -1},
+        {"17//2024", "dd/mm/yyyy", DateTime::empty(), -1},
+        {"17/05/24 14:0x", "dd/mm/yy hh:nn", DateTime::empty(), -1},
+        {"17/05/2024/99", "dd/mm/yyyy", DateTime::empty(), -1},
+        {"1705202", "ddmmyyyy", DateTime::empty(), -1},
+        {"07:15 PMX", "hh:nn", DateTime::empty(), -1},
+        {"01.5.24 14", "hh:nn", DateTime::empty(), -1},
+        {"311202 14:03:22", "yyyy-mm-dd hh:nn:ss", DateTime::empty(), -1},
+        {"17/05/2024 14:03 x", "dd/mm/yyyy hh:nn", DateTime::empty(), -1},
+        // Dates, as before.
+        {"05/02/77", "dd/mm/yyyy", dt(1977, 2, 5), 0},
+        {"05/02/77", "dd/mm/yyyy hh:nn:ss", dt(1977, 2, 5), 0},
+        {"170524", "dd/mm/yyyy", dt(2024, 5, 17), 0},
+        {"17/05/2024 14", "dd/mm/yyyy hh:nn:ss", dt(2024, 5, 17, 14), 0},
+        {"17/05/2024 14:03:22", "dd/mm/yy", dt(2024, 5, 17), 0},
+        {"17/05/2024 14:03:22", "dd/mm/yyyy hh:nn", dt(2024, 5, 17, 14, 3), 0},
+        {"17/05/2024 07:15 PM", "dd/mm/yyyy hh:nn:ss", dt(2024, 5, 17, 19, 15), 0},
+        {"17/05/24 07:15PM", "dd/mm/yy hh:nn:ss", dt(2024, 5, 17, 19, 15), 0},
+        {"07:15 p.m.", "dd/mm/yy", timeAlone(19, 15), 0},
+        {"2024-05-17 14:03:22.123", "yyyy-mm-dd hh:nn:ss", dt(2024, 5, 17, 14, 3, 22), 0},
+        {"2024-05-17T14:03:22", "yyyy-mm-dd", dt(2024, 5, 17), 0},
+        {"2024-05-17T14:03:22", "yyyy-mm-ddThh:nn:ss", dt(2024, 5, 17, 14, 3, 22), 0},
+        {"20240517143022", "yyyymmddhhnnss", dt(2024, 5, 17, 14, 30, 22), 0},
+        {"17 05 2024", "dd/mm/yyyy", dt(2024, 5, 17), 0},
+        {"17 05 2024 14:03", "dd/mm/yyyy hh:nn", dt(2024, 5, 17, 14, 3), 0},
+        {"20240517 14:03:22", "yyyy-mm-dd hh:nn:ss", dt(2024, 5, 17, 14, 3, 22), 0},
+    };
+    for (const Case& c : cases) {
+        std::string picture = c.picture;
+        std::int16_t error = 5;
+        expectSame(TextToDate(c.text, picture, error), c.expected,
+                   std::string(c.text) + " under " + c.picture);
+        EXPECT_EQ(error, c.error) << c.text << " under " << c.picture;
+    }
+}
+
 TEST(TextToDate, NeverCrashesOnOddTexts) {
     const std::vector<std::string> texts = {
         "",

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace vx::runtime {
 namespace {
 
@@ -53,6 +56,30 @@ TEST(StrSearch, FindsFromEitherEnd) {
         EXPECT_EQ(StrSearch(c.text, c.find, start), c.forward) << c.text << " " << c.start;
         EXPECT_EQ(StrSearchRev(c.text, c.find, start), c.backward) << c.text << " " << c.start;
     }
+}
+
+// Positions past 32767 cannot be told in 16 bits: an occurrence that begins there counts as none,
+// and no text, however long, makes the search raise.
+TEST(StrSearch, LongTextsNeverRaise) {
+    std::string text(40000, '.');
+    text.replace(99, 1, ":");     // position 100
+    text.replace(34999, 1, ":");  // position 35000
+    struct Case {
+        const char* find;
+        int start;
+        int forward;
+        int backward;
+    };
+    const Case cases[] = {
+        {":", 0, 100, 100}, {":", 101, 0, 100},        {":", 32767, 0, 100},
+        {";", 0, 0, 0},     {"", 32767, 32767, 32767},
+    };
+    for (const Case& c : cases) {
+        const auto start = static_cast<std::int16_t>(c.start);
+        EXPECT_EQ(StrSearch(text, c.find, start), c.forward) << c.find << " " << c.start;
+        EXPECT_EQ(StrSearchRev(text, c.find, start), c.backward) << c.find << " " << c.start;
+    }
+    EXPECT_EQ(StrSearchRev(std::string(40000, ':'), ":"), 32767);
 }
 
 TEST(NamespaceLocalName, TakesThePartAfterTheLastColon) {
@@ -116,8 +143,15 @@ TEST(LikePatterns, PrefixAndColumnPatterns) {
         const char* expected;
     };
     const Case cases[] = {
-        {"   ", 3, "%%%"}, {"ab", 5, "ab%%%"},      {"abcd", 4, "abcd"},
-        {"abc", 4, "ab%"}, {"abcdef", 4, "abcde%"},
+        {"   ", 3, "%%%"},
+        {"ab", 5, "ab%%%"},
+        {"abcd", 4, "abcd"},
+        {"abc", 4, "ab%"},
+        {"abcdef", 4, "abcde%"},
+        // Lengths no column has: nothing overflows, nothing huge is asked for.
+        {"abc", std::numeric_limits<std::int32_t>::min(), "ab%"},
+        {"   ", std::numeric_limits<std::int32_t>::min(), ""},
+        {"abc", -1, "ab%"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LikePattern(c.text, c.length), c.expected) << c.text;

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,7 +90,7 @@ using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 // connection (the library keeps their declarations); once it is closed they only fail.
 class Session {
 public:
-    Session(const std::string& file, int lockTimeoutMs);
+    Session(const std::string& file, int lockTimeoutMs, bool createMissing);
     ~Session() { close(); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -176,18 +177,27 @@ private:
     int m_tempTables = 0;
 };
 
-Session::Session(const std::string& file, int lockTimeoutMs) {
+// A database file is opened, never made up, unless asked: a run on a file that is not there
+// must say so, not fail later on a missing table of an empty database it created.
+Session::Session(const std::string& file, int lockTimeoutMs, bool createMissing) {
     if (file.empty()) {
         throw DbFailure(native::kCannotOpenDatabase, "no database file was given",
                         "SQLite " + std::to_string(SQLITE_CANTOPEN));
     }
     const std::string path = os::toNativePath(file).string();
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const auto cannotOpen = [&](const std::string& reason, int rc) {
+        return DbFailure(native::kCannotOpenDatabase,
+                         "cannot open the SQLite database file \"" + path + "\": " + reason,
+                         "SQLite " + std::to_string(rc));
+    };
+    const int flags = SQLITE_OPEN_READWRITE | (createMissing ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
+        std::error_code ec;
+        const bool missing = !createMissing && !std::filesystem::exists(path, ec);
         const std::string message = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         close();
-        throw DbFailure(native::kCannotOpenDatabase, message, "SQLite " + std::to_string(rc));
+        throw cannotOpen(missing ? "it does not exist" : message, rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, std::max(0, lockTimeoutMs));
@@ -201,7 +211,9 @@ Session::Session(const std::string& file, int lockTimeoutMs) {
             " PRAGMA temp_store=FILE;");
     } catch (const DbFailure& error) {
         close();
-        throw DbFailure(native::kCannotOpenDatabase, error.message(), error.detail());
+        throw DbFailure(native::kCannotOpenDatabase,
+                        "cannot open the SQLite database file \"" + path + "\": " + error.message(),
+                        error.detail());
     }
 }
 
@@ -561,7 +573,8 @@ const std::string& checkedName(const std::string& name) {
 class SqliteConnection : public DriverConnection {
 public:
     explicit SqliteConnection(const DataSource& source)
-        : m_session(std::make_shared<Session>(source.database, source.lockTimeoutMs)) {}
+        : m_session(std::make_shared<Session>(source.database, source.lockTimeoutMs,
+                                              source.createMissing)) {}
 
     ~SqliteConnection() override { m_session->close(); }
     SqliteConnection(const SqliteConnection&) = delete;
