@@ -16,17 +16,18 @@
 #include "data/connection/pdbopen.h"
 #include "data/secrets/access_code.h"
 #include "data/statements/db_layer.h"
-#include "data/statements/statement_steps.h"
 #include "platform/dblib/vx_db.h"
 #include "platform/events/message_box.h"
 #include "runtime/vx_error.h"
+#include "stock/catalogue_size.h"
 #include "stock/duplication_progress.h"
+#include "stock/establishment_lookup.h"
 #include "stock/putilestduplica.h"
+#include "stock/run_estimate.h"
 
 namespace vx::app {
 namespace {
 
-namespace db = platform::dblib;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kExitDone = 0;
@@ -35,10 +36,8 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kPrefix = "utilestduplica: ";
 
-// The count of the catalogue for the progress bar: a statement of this command's own.
-constexpr const char* kCountProgram = "UTILESTDUPLICA";
-constexpr const char* kCountId = "P99001";
-constexpr const char* kCountText = "SELECT COUNT(*) FROM [MPRO] WITH (NOLOCK)";
+// A run for a destination that is not on file would write stock for no establishment.
+constexpr const char* kDestinationNotOnFile = "Estabelecimento de Destino Não cadastrado !!!";
 
 constexpr std::chrono::seconds kPlainLineInterval{1};
 constexpr int kBarWidth = 30;
@@ -60,28 +59,6 @@ std::string secondsText(double seconds) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f s", seconds);
     return buffer;
-}
-
-std::string minutesText(double seconds) {
-    const auto whole = static_cast<long long>(seconds + 0.5);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%lld:%02lld", whole / 60, whole % 60);
-    return buffer;
-}
-
-// The number of products in the catalogue.
-std::int64_t countProducts() {
-    const std::int16_t statement =
-        data::declareStatement(kCountProgram, kCountId, kCountText, data::kStatementSingleRead, 0,
-                               [](std::int16_t handle) { data::bindLongColumn(handle, 1); });
-    std::int32_t count = 0;
-    if (data::fetchFirst(kCountProgram, statement) != data::kDbStatusNoRow) {
-        std::int32_t indicator = 0;
-        db::VX_DB_GetColLong(statement, 1, count, indicator);
-    }
-    data::release(kCountProgram, statement);
-    data::commitDefaultConnection(kCountProgram);
-    return count;
 }
 
 // What the operator sees of a run on standard error: the progress texts of status panel 3
@@ -143,8 +120,8 @@ public:
 private:
     void drawBar() {
         const double elapsed = std::chrono::duration<double>(Clock::now() - m_start).count();
-        const double rate =
-            elapsed > 0 ? static_cast<double>(m_counters.productsRead) / elapsed : 0;
+        const stock::RunEstimate estimate =
+            stock::estimateRun(m_counters.productsRead, m_products, elapsed);
         std::string line = "\r";
         if (m_products > 0) {
             const auto filled = static_cast<int>(
@@ -157,14 +134,10 @@ private:
         }
         line += " read, " + std::to_string(m_counters.productsWritten) + " written";
         char rateText[32];
-        std::snprintf(rateText, sizeof rateText, ", %.0f/s", rate);
+        std::snprintf(rateText, sizeof rateText, ", %.0f/s", estimate.rate);
         line += rateText;
-        if (m_products > 0 && rate > 0) {
-            const double left = static_cast<double>(std::max<std::int64_t>(
-                                    m_products - m_counters.productsRead, 0)) /
-                                rate;
-            line += ", " + minutesText(left) + " left";
-        }
+        if (estimate.secondsLeft)
+            line += ", " + stock::minutesText(*estimate.secondsLeft) + " left";
         std::cerr << line << "\x1b[K" << std::flush;
         m_barShown = true;
     }
@@ -260,9 +233,15 @@ int runDuplicate(const QCommandLineParser& parser, const DuplicateOptions& optio
         std::int16_t databaseKind = 0;
         const std::int16_t mode = 1;
         data::PDBOPEN(databaseKind, mode);
+        if (destination != 0 &&
+            !stock::establishmentOnFile(static_cast<std::int16_t>(destination))) {
+            std::cerr << kPrefix << kDestinationNotOnFile << '\n';
+            data::DbEnd();
+            return kExitFailure;
+        }
 
         const bool known = origin != 0 && destination != 0;
-        frontEnd.display().start(known && errorIsTerminal() ? countProducts() : -1);
+        frontEnd.display().start(known && errorIsTerminal() ? stock::catalogueSize() : -1);
         const Clock::time_point start = Clock::now();
         const std::uint64_t statementsBefore = platform::dblib::statementsSent();
         auto originCode = static_cast<std::int16_t>(origin);
