@@ -608,12 +608,9 @@ void WorkWindow::enterButtonClicked() {
             return;
         }
         // The field being edited gets its lost-focus event first. When its check sends the
-        // focus back to a field, the click goes no further.
-        m_enterTakingFocus = true;
-        m_fieldKeptFocus = false;
+        // focus back to a field, the click goes no further, as on Windows.
         m_enterButton->setFocus(Qt::OtherFocusReason);
-        m_enterTakingFocus = false;
-        if (m_fieldKeptFocus) {
+        if (focusWidget() != m_enterButton) {
             return;
         }
         VXSaveField();
@@ -712,9 +709,6 @@ bool WorkWindow::fieldKeyEvent(const FieldDefinition& declared, QKeyEvent* event
 void WorkWindow::fieldGotFocus(const FieldDefinition& declared, bool byMouse) {
     if (m_popupBusy) {
         return;
-    }
-    if (m_enterTakingFocus) {
-        m_fieldKeptFocus = true;
     }
     m_currentField = declared.number;
     declared.edit->selectAll();

@@ -298,10 +298,6 @@ private:
     bool m_busy = false;
     bool m_enterEnabledBeforeBusy = false;
     QPointer<QWidget> m_focusBeforeBusy;
-    // The Enter button is taking the focus, and a field took it back (its check refused the
-    // leaving): the click is dropped, as on Windows.
-    bool m_enterTakingFocus = false;
-    bool m_fieldKeptFocus = false;
 };
 
 }  // namespace vx::frame

@@ -173,8 +173,10 @@ public:
     int copyBacks = 0;
     std::string argumentCopy;
     std::vector<std::string> ownCommands;
-    // A field whose check refuses the leaving: the focus goes back to it.
+    // A field whose check refuses the leaving: the focus goes back to it, after
+    // `deactivatedBy` came to the front when set (a message box).
     QLineEdit* refusesLeaving = nullptr;
+    QWidget* deactivatedBy = nullptr;
 
 protected:
     bool isModal() const override { return m_modal; }
@@ -209,6 +211,10 @@ protected:
     }
     void fieldLeft(std::int16_t fieldNumber) override {
         if (refusesLeaving != nullptr && field(fieldNumber)->edit == refusesLeaving) {
+            if (deactivatedBy != nullptr) {
+                deactivatedBy->activateWindow();
+                QApplication::processEvents();
+            }
             VXFocusFirst(this, {refusesLeaving->objectName().toStdString()});
         }
     }
@@ -385,6 +391,18 @@ TEST_F(WorkWindowTest, EnterClickGoesNoFurtherWhenTheFieldKeepsTheFocus) {
     window.enter->click();
     EXPECT_EQ(window.enters, 0);
     EXPECT_TRUE(window.smallEdit->hasFocus());
+
+    // Also when the window is not active as the focus goes back (a message box was up).
+    QWidget box;
+    box.show();
+    window.deactivatedBy = &box;
+    window.enter->click();
+    EXPECT_EQ(window.enters, 0);
+    EXPECT_EQ(window.focusWidget(), window.smallEdit);
+    window.deactivatedBy = nullptr;
+    services.showActive();
+    window.smallEdit->setFocus();
+    QApplication::processEvents();
 
     window.refusesLeaving = nullptr;
     window.enter->click();
