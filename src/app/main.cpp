@@ -1,9 +1,9 @@
-// Entry point of utilestduplica. Without a command, until the windows exist, it reports its
-// version and the settings it resolved: the settings file, the drive root of Windows paths,
-// the folders of section "VXFiles" and the data sources the settings file names. The commands:
-// "demo-db" creates or replaces a demo database, "duplicate" runs the stock duplication
-// without a window, "set-access-code", "write-config" and "set-password" are for
-// administrators.
+// Entry point of utilestduplica. Without a command it is the windowed program. The commands:
+// "settings" reports the version and the settings it resolved (the settings file, the drive
+// root of Windows paths, the folders of section "VXFiles" and the data sources the settings
+// file names), "demo-db" creates or replaces a demo database, "duplicate" runs the stock
+// duplication without a window, "set-access-code", "write-config" and "set-password" are for
+// administrators. The commands need no display.
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "app/admin_commands.h"
 #include "app/demo_database.h"
 #include "app/duplicate_command.h"
+#include "app/gui_entry.h"
 #include "core/program_folders.h"
 #include "data/statements/default_connection.h"
 #include "platform/dblib/data_source.h"
@@ -153,6 +155,7 @@ int runDemoDatabase(const QCommandLineParser& parser, const DemoOptions& options
 const std::map<QString, std::vector<QString>>& commandOptions() {
     static const std::map<QString, std::vector<QString>> options = {
         {"", {}},
+        {"settings", {}},
         {"demo-db", {"products", "seed", "datasource"}},
         {"duplicate", {"origin", "dest", "depot"}},
         {"set-access-code", {}},
@@ -165,7 +168,8 @@ const std::map<QString, std::vector<QString>>& commandOptions() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // The windowed program makes an application object of its own.
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName("utilestduplica");
     QCoreApplication::setApplicationVersion(VX_VERSION);
 
@@ -185,13 +189,15 @@ int main(int argc, char* argv[]) {
                        adminOptions.user, adminOptions.output, adminOptions.account});
     parser.addPositionalArgument(
         "command",
+        "none: the windowed program.\n"
+        "settings: report the version and the settings resolved.\n"
         "demo-db: create or replace a demo database (drops the suite's tables).\n"
         "duplicate: copy the origin's stock into the destination depot.\n"
         "set-access-code: store the access code (read without echo).\n"
         "write-config: write the connection-configuration file (password read without echo).\n"
         "set-password: store a built-in database password (read without echo).",
         "[command]");
-    parser.process(app);
+    parser.process(*app);
 
     if (parser.isSet(settingsOption)) {
         vx::platform::os::setProgramSettingsFile(
@@ -219,7 +225,7 @@ int main(int argc, char* argv[]) {
         if (first != "settings" && std::find(accepted->second.begin(), accepted->second.end(),
                                              first) == accepted->second.end()) {
             std::cerr << "utilestduplica: --" << first.toStdString() << " does not belong to "
-                      << (command.isEmpty() ? std::string("the settings report")
+                      << (command.isEmpty() ? std::string("the windowed program")
                                             : "the " + command.toStdString() + " command")
                       << "; see --help\n";
             return kExitUsage;
@@ -227,6 +233,10 @@ int main(int argc, char* argv[]) {
     }
 
     if (command.isEmpty()) {
+        app.reset();
+        return vx::app::runWindowedProgram(argc, argv);
+    }
+    if (command == "settings") {
         std::cout << "Utilitario duplicador de Estoque " << VX_VERSION << '\n';
         printSettings();
         return 0;

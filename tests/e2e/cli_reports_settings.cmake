@@ -13,7 +13,7 @@ DriveRoot=${WORK_DIR}/drives
 Driver=sqlite
 Database=${WORK_DIR}/data/estoque.db
 ")
-execute_process(COMMAND "${PROGRAM}" --settings "${WORK_DIR}/test.ini"
+execute_process(COMMAND "${PROGRAM}" --settings "${WORK_DIR}/test.ini" settings
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "exit ${rc}: ${out}${err}")
