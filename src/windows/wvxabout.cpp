@@ -92,16 +92,16 @@ WVXABOUT::WVXABOUT() {
     for (const int height : {930, 2460, 3045, 3900})
         whiteLine(this, 315, height, 5805, 15);
     QFont decorative("Liberation Serif");
-    decorative.setPointSizeF(18);
+    decorative.setPointSizeF(15);
     decorative.setBold(true);
     decorative.setItalic(true);
-    text(this, kWebAddress, 450, 945, decorative, kDarkRed);
+    text(this, kWebAddress, 450, 960, decorative, kDarkRed);
     text(this, QString::fromUtf8(kHeadOffice), 3720, 1080, sansSerifFont(8.25));
 
     int row = 1350;
     for (const ContactLine& contact : kContacts) {
         text(this, QString::fromUtf8(contact.role), 450, row, sansSerifFont(8.25, contact.bold));
-        text(this, contact.address, 2400, row, sansSerifFont(8.25, contact.bold));
+        text(this, contact.address, 2580, row, sansSerifFont(8.25, contact.bold));
         row += 240;
     }
     text(this, QString::fromUtf8(kSupportTelephone), 450, 2610, arialFont(10, true));
