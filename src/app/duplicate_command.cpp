@@ -36,9 +36,6 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kPrefix = "utilestduplica: ";
 
-// A run for a destination that is not on file would write stock for no establishment.
-constexpr const char* kDestinationNotOnFile = "Estabelecimento de Destino Não cadastrado !!!";
-
 constexpr std::chrono::seconds kPlainLineInterval{1};
 constexpr int kBarWidth = 30;
 
@@ -235,7 +232,7 @@ int runDuplicate(const QCommandLineParser& parser, const DuplicateOptions& optio
         data::PDBOPEN(databaseKind, mode);
         if (destination != 0 &&
             !stock::establishmentOnFile(static_cast<std::int16_t>(destination))) {
-            std::cerr << kPrefix << kDestinationNotOnFile << '\n';
+            std::cerr << kPrefix << stock::kDestinationNotOnFile << '\n';
             data::DbEnd();
             return kExitFailure;
         }

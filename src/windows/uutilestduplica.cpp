@@ -54,7 +54,6 @@ constexpr const char* kNoAccessCode =
     "Um administrador define o código com o comando:\n"
     "utilestduplica set-access-code";
 constexpr const char* kOriginNotOnFile = "Estabelecimento de Origem Não cadastrado !!!";
-constexpr const char* kDestinationNotOnFile = "Estabelecimento de Destino Não cadastrado !!!";
 
 void information(const std::string& text) {
     platform::events::messageBox(text, MessageIcon::Information, MessageButtons::Ok);
@@ -73,8 +72,7 @@ QLabel* label(QWidget* parent, const char* objectName, const char* text, int lef
               bool bold, const QColor& colour = QColor()) {
     auto* control = new QLabel(QString::fromUtf8(text), parent);
     control->setObjectName(objectName);
-    QFont font = sansSerifFont(8.25, bold);
-    control->setFont(font);
+    control->setFont(sansSerifFont(8.25, bold));
     if (colour.isValid())
         setTextColour(control, colour);
     placeTwips(control, left, top);
@@ -256,7 +254,7 @@ void UUTILESTDUPLICA::enterEvent() {
     VXSaveField();
     if (m_origin != 0 && m_destination != 0 && !lookUp(m_destination)) {
         // A run would write stock and movements for an establishment that does not exist.
-        information(kDestinationNotOnFile);
+        information(stock::kDestinationNotOnFile);
         frame::VXFocusFirst(this, {"edtVXVDestcodd"});
         return;
     }
@@ -273,7 +271,7 @@ void UUTILESTDUPLICA::fieldLeft(std::int16_t fieldNumber) {
     if (fieldNumber == kOriginField) {
         checkEstablishment(m_origin, kOriginNotOnFile, "edtVXVDestcodo");
     } else if (fieldNumber == kDestinationField) {
-        checkEstablishment(m_destination, kDestinationNotOnFile, "edtVXVDestcodd");
+        checkEstablishment(m_destination, stock::kDestinationNotOnFile, "edtVXVDestcodd");
     }
 }
 
