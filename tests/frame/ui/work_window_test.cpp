@@ -280,6 +280,16 @@ TEST_F(WorkWindowTest, DisplaySequenceRunsOnceUntilTheWindowCloses) {
     window.closeWindow();
 }
 
+TEST_F(WorkWindowTest, WindowLargerThanTheWorkAreaStartsAtItsTopLeft) {
+    services.main.resize(300, 200);  // the window is 6000 x 4000 twips: larger
+    services.showActive();
+    TestWindow window;
+    window.VXObjDsp();
+    ASSERT_NE(window.subWindow(), nullptr);
+    EXPECT_EQ(window.subWindow()->pos(), QPoint(0, 0));
+    window.closeWindow();
+}
+
 TEST_F(WorkWindowTest, StartRequestingTheCloseUnloadsAtOnce) {
     TestWindow window;
     window.closeOnStart = true;
