@@ -4,17 +4,20 @@
 VX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 VX_BUILD="$VX_ROOT/build"
 
-# Debian packages the build, the program and the tests need.
+# Debian packages the build, the program and the tests need. fonts-liberation draws the
+# windows' Arial and MS Sans Serif with Arial's letter widths.
 VX_PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache clang-format
     qt6-base-dev libsqlite3-dev libpq-dev unixodbc-dev libssl-dev libxml2-dev
     libgtest-dev libgmock-dev
-    locales
+    locales fonts-liberation
 )
 
-# What the tests need beyond the build: a PostgreSQL server, the psqlODBC driver, and poppler's
-# tools that read back the PDF files reports write.
-VX_TEST_PACKAGES=(postgresql odbc-postgresql poppler-utils)
+# What the tests need beyond the build: a PostgreSQL server and the psqlODBC driver; an X
+# server with the tools that drive the windows on it (xdotool for keys and mouse, xprop for
+# window types, xclip for the selections); poppler's tools that read back the PDF files
+# reports write.
+VX_TEST_PACKAGES=(postgresql odbc-postgresql xvfb xdotool x11-utils xclip poppler-utils)
 
 # Locales the tests switch to (decimal point and decimal comma machines).
 VX_LOCALES=(en_US.UTF-8 pt_BR.UTF-8 de_DE.UTF-8)

@@ -93,8 +93,7 @@ void printProgramHelp(const QList<const Command*>& commands,
                       const QList<QCommandLineOption>& globalOptions) {
     std::cout << "Utilitario duplicador de Estoque " << VX_VERSION << "\n\n"
               << "Usage: " << kGlobalUsage << " [COMMAND [OPTIONS]]\n\n"
-              << "Without a command, the program reports its version and the settings it "
-                 "resolved.\n";
+              << "Without a command, the program opens its windows (it needs a display).\n";
     Rows rows;
     for (const Command* command : commands)
         rows.emplace_back(command->name, command->summary);

@@ -1,11 +1,13 @@
 // Entry point of utilestduplica: parses the command line against the commands and dispatches.
-// Without a command, until the windows exist, it gives the settings report. Each command's
-// name, options and run function live in its own file under commands/.
+// Without a command it is the windowed program; every command runs without a display. Each
+// command's name, options and run function live in its own file under commands/.
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -19,6 +21,7 @@
 #include "app/commands/set_password_command.h"
 #include "app/commands/settings_command.h"
 #include "app/commands/write_config_command.h"
+#include "app/gui_entry.h"
 #include "app/help.h"
 #include "core/program_folders.h"
 #include "data/statements/default_connection.h"
@@ -125,8 +128,9 @@ int useSettingsFile(const QString& name) {
     return vx::app::kExitDone;
 }
 
-// Parses the command line and runs what it asks for; answers the exit code.
-int run(const QStringList& commandLine) {
+// Parses the command line and runs the command it names; answers the exit code, or nothing
+// when it names no command (the windowed program, which main starts).
+std::optional<int> run(const QStringList& commandLine) {
     const GlobalOptions global;
     QCommandLineParser parser;
     addEveryOption(parser, global);
@@ -160,7 +164,7 @@ int run(const QStringList& commandLine) {
         if (!belongs(name, command, global)) {
             return usageError(
                 "--" + name.toStdString() + " does not belong to " +
-                    (command == nullptr ? std::string("the settings report")
+                    (command == nullptr ? std::string("the windowed program")
                                         : "the " + command->name.toStdString() + " command"),
                 command);
         }
@@ -173,20 +177,27 @@ int run(const QStringList& commandLine) {
     }
     vx::core::applyPathSettings();
     vx::data::registerDefaultDataSource(vx::core::readProgramFolders().dataPath);
-    return (command != nullptr ? *command : vx::app::settingsCommand()).run(parser);
+    if (command == nullptr)
+        return std::nullopt;
+    return command->run(parser);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // The commands need no display: a core application serves them. The windowed program
+    // makes an application object of its own.
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName("utilestduplica");
     QCoreApplication::setApplicationVersion(VX_VERSION);
     // Whatever a command lets escape ends it with its message, never with an abort.
     try {
-        return run(QCoreApplication::arguments());
+        if (const std::optional<int> code = run(QCoreApplication::arguments()))
+            return *code;
     } catch (const std::exception& error) {
         std::cerr << "utilestduplica: " << error.what() << '\n';
         return vx::app::kExitFailure;
     }
+    app.reset();
+    return vx::app::runWindowedProgram(argc, argv);
 }

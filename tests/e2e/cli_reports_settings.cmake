@@ -13,7 +13,7 @@ DriveRoot=${WORK_DIR}/drives
 Driver=sqlite
 Database=${WORK_DIR}/data/estoque.db
 ")
-execute_process(COMMAND "${PROGRAM}" --settings "${WORK_DIR}/test.ini"
+execute_process(COMMAND "${PROGRAM}" --settings "${WORK_DIR}/test.ini" settings
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "exit ${rc}: ${out}${err}")
@@ -29,12 +29,6 @@ foreach(expected
         message(FATAL_ERROR "missing '${expected}' in:\n${out}")
     endif()
 endforeach()
-# The settings command gives the same report.
-execute_process(COMMAND "${PROGRAM}" --settings "${WORK_DIR}/test.ini" settings
-    OUTPUT_VARIABLE settings_out RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT settings_out STREQUAL out)
-    message(FATAL_ERROR "settings: exit ${rc}:\n${settings_out}\n--- differs from:\n${out}")
-endif()
 execute_process(COMMAND "${PROGRAM}" --version OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "utilestduplica [0-9]+\\.[0-9]+")
     message(FATAL_ERROR "--version: ${rc} ${out}")

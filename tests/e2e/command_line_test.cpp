@@ -89,7 +89,7 @@ TEST(CommandLine, OptionsThatAreNotTheCommandsAreUsageErrors) {
         {{"set-access-code", "--account", "default"},
          "--account does not belong to the set-access-code command"},
         {{"settings", "--seed", "1"}, "--seed does not belong to the settings command"},
-        {{"--kind", "2"}, "--kind does not belong to the settings report"},
+        {{"--kind", "2"}, "--kind does not belong to the windowed program"},
         {{"duplicate", "--no-such-option"}, "no-such-option"},
         {{"duplicate", "--origin"}, "origin"},
         {{"duplicate", "set-password"}, "one command at a time"},
@@ -124,7 +124,7 @@ TEST(CommandLine, SettingsThatIsNoFileIsAUsageErrorOfEveryCommand) {
         {"demo-db", "--products", "1"},
     };
     for (const std::vector<std::string>& command : commands) {
-        SCOPED_TRACE(command.empty() ? "settings report" : command.front());
+        SCOPED_TRACE(command.empty() ? "windowed program" : command.front());
         ProgramRun run;
         run.arguments = {"--settings", folder.path().string()};
         run.arguments.insert(run.arguments.end(), command.begin(), command.end());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "program_setup.h"
 #include "runtime/numbers/quantity.h"
 #include "runtime/text/text_util.h"
 #include "support/test_databases.h"
@@ -26,9 +27,6 @@ namespace vx::test {
 namespace {
 
 using runtime::Quantity;
-
-constexpr const char* kCode = "123456789";
-constexpr const char* kCodeLine = "123456789\n";
 
 Quantity number(const std::string& text) {
     return Quantity::fromDouble(std::stod(text));
@@ -42,84 +40,6 @@ std::string summaryValue(const std::string& out, const std::string& label) {
     const std::size_t start = out.find_first_not_of(' ', at + label.size());
     return out.substr(start, out.find('\n', start) - start);
 }
-
-// A program setup: a database of one backend named by a settings file as the default
-// connection's data source, and the environment that gives it the server's password.
-class ProgramSetup {
-public:
-    explicit ProgramSetup(Backend backend) : m_db(backend, false) {
-        std::string section = "[DataSource razuzARU]\n";
-        if (backend == Backend::Sqlite) {
-            section += "Driver=sqlite\nDatabase=" + m_db.source().database + "\n";
-        } else {
-            section += "Driver=postgresql\nHost=" + m_db.source().host +
-                       "\nPort=" + m_db.source().port + "\nDatabase=" + m_db.databaseName() +
-                       "\nUser=" + TestDatabase::serverUser() + "\n";
-            m_environment = {{"VX_DEFAULT_DB_PASSWORD", TestDatabase::serverPassword()},
-                             {"PGPASSWORD", TestDatabase::serverPassword()}};
-        }
-        writeSettings(section);
-    }
-
-    // Points the default connection at a server that is not there.
-    void pointAtAbsentServer() {
-        writeSettings(
-            "[DataSource razuzARU]\nDriver=postgresql\nHost=127.0.0.1\nPort=1\n"
-            "Database=nothing\n");
-    }
-
-    // Writes the connection-configuration file the program reads at start.
-    void writeConfiguration(std::string_view bytes) const {
-        m_dir.write("drives/c/ventrixa/ruvudoda.cfg", bytes);
-    }
-
-    // Points the default connection at the SQLite file `file`, with `more` keys.
-    void pointAtSqliteFile(const std::filesystem::path& file, const std::string& more = "") {
-        writeSettings("[DataSource razuzARU]\nDriver=sqlite\nDatabase=" + file.string() + "\n" +
-                      more);
-    }
-
-    ProgramRun command(std::vector<std::string> arguments, std::string input = "") const {
-        arguments.insert(arguments.begin(), {"--settings", m_settings.string()});
-        return {arguments, std::move(input), m_environment};
-    }
-
-    ProgramResult run(std::vector<std::string> arguments, std::string input = "") const {
-        return runProgram(command(std::move(arguments), std::move(input)));
-    }
-
-    // Fills the database with a demo catalogue and sets the access code.
-    void prepare(int products) const {
-        const ProgramResult demo =
-            run({"demo-db", "--products", std::to_string(products), "--datasource", "razuzARU"});
-        ASSERT_EQ(demo.exitCode, 0) << demo.out << demo.err;
-        setAccessCode();
-    }
-
-    void setAccessCode() const {
-        const ProgramResult set =
-            run({"set-access-code"}, std::string(kCodeLine) + std::string(kCodeLine));
-        ASSERT_EQ(set.exitCode, 0) << set.out << set.err;
-    }
-
-    const TestDatabase& db() const { return m_db; }
-
-private:
-    void writeSettings(const std::string& section) {
-        const std::filesystem::path root = m_dir.path();
-        std::filesystem::create_directories(root / "data");
-        m_settings =
-            m_dir.write("test.ini", "[VXFiles]\nDataPath=" + (root / "data").string() +
-                                        "\nGraphPath=" + (root / "images").string() +
-                                        "\n\n[Paths]\nDriveRoot=" + (root / "drives").string() +
-                                        "\n\n" + section);
-    }
-
-    TempDir m_dir;
-    TestDatabase m_db;
-    std::filesystem::path m_settings;
-    std::vector<std::pair<std::string, std::string>> m_environment;
-};
 
 // What establishment 1 holds in its active depots, per product (the totals a run moves).
 std::map<std::string, Quantity> originTotals(const TestDatabase& db) {
@@ -210,6 +130,11 @@ TEST(DuplicateCommand, ExitCodesAndSummary) {
          kCodeLine,
          1,
          "Informe Estabelecimento Origem/Destino !!!"},
+        {"DestinationNotOnFile",
+         {"duplicate", "--origin", "1", "--dest", "9", "--depot", "1"},
+         kCodeLine,
+         1,
+         "Estabelecimento de Destino Não cadastrado !!!"},
         {"OriginNotANumber",
          {"duplicate", "--origin", "x1", "--dest", "2", "--depot", "1"},
          kCodeLine,

@@ -16,17 +16,18 @@
 #include "data/connection/pdbopen.h"
 #include "data/secrets/access_code.h"
 #include "data/statements/db_layer.h"
-#include "data/statements/statement_steps.h"
 #include "platform/dblib/vx_db.h"
 #include "platform/events/message_box.h"
 #include "runtime/vx_error.h"
+#include "stock/catalogue_size.h"
 #include "stock/duplication_progress.h"
+#include "stock/establishment_lookup.h"
 #include "stock/putilestduplica.h"
+#include "stock/run_estimate.h"
 
 namespace vx::app {
 namespace {
 
-namespace db = platform::dblib;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kName = "duplicate";
@@ -41,11 +42,6 @@ const Options& options() {
     static const Options instance;
     return instance;
 }
-
-// The count of the catalogue for the progress bar: a statement of this command's own.
-constexpr const char* kCountProgram = "UTILESTDUPLICA";
-constexpr const char* kCountId = "P99001";
-constexpr const char* kCountText = "SELECT COUNT(*) FROM [MPRO] WITH (NOLOCK)";
 
 constexpr std::chrono::seconds kPlainLineInterval{1};
 constexpr int kBarWidth = 30;
@@ -69,28 +65,6 @@ std::string secondsText(double seconds) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f s", seconds);
     return buffer;
-}
-
-std::string minutesText(double seconds) {
-    const auto whole = static_cast<long long>(seconds + 0.5);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%lld:%02lld", whole / 60, whole % 60);
-    return buffer;
-}
-
-// The number of products in the catalogue.
-std::int64_t countProducts() {
-    const std::int16_t statement =
-        data::declareStatement(kCountProgram, kCountId, kCountText, data::kStatementSingleRead, 0,
-                               [](std::int16_t handle) { data::bindLongColumn(handle, 1); });
-    std::int32_t count = 0;
-    if (data::fetchFirst(kCountProgram, statement) != data::kDbStatusNoRow) {
-        std::int32_t indicator = 0;
-        db::VX_DB_GetColLong(statement, 1, count, indicator);
-    }
-    data::release(kCountProgram, statement);
-    data::commitDefaultConnection(kCountProgram);
-    return count;
 }
 
 // What the operator sees of a run on standard error: the progress texts of status panel 3
@@ -168,8 +142,8 @@ private:
 
     void drawBar() {
         const double elapsed = std::chrono::duration<double>(Clock::now() - m_start).count();
-        const double rate =
-            elapsed > 0 ? static_cast<double>(m_counters.productsRead) / elapsed : 0;
+        const stock::RunEstimate estimate =
+            stock::estimateRun(m_counters.productsRead, m_products, elapsed);
         std::string line = "\r";
         if (m_products > 0) {
             const auto filled = static_cast<int>(
@@ -182,15 +156,11 @@ private:
         }
         line += " read, " + std::to_string(m_counters.productsWritten) + " written";
         char rateText[32];
-        std::snprintf(rateText, sizeof rateText, ", %.0f/s", rate);
+        std::snprintf(rateText, sizeof rateText, ", %.0f/s", estimate.rate);
         // While a lock is waited for, rate and time left mean nothing.
         line += m_waiting ? std::string(", ") + kWaitingLabel : std::string(rateText);
-        if (!m_waiting && m_products > 0 && rate > 0) {
-            const double left = static_cast<double>(std::max<std::int64_t>(
-                                    m_products - m_counters.productsRead, 0)) /
-                                rate;
-            line += ", " + minutesText(left) + " left";
-        }
+        if (!m_waiting && estimate.secondsLeft)
+            line += ", " + stock::minutesText(*estimate.secondsLeft) + " left";
         std::cerr << line << "\x1b[K" << std::flush;
         m_barShown = true;
     }
@@ -283,11 +253,16 @@ int duplicate(std::int32_t origin, std::int32_t destination, std::int32_t depot)
         data::PDBOPEN(databaseKind, mode);
         // Where the run writes, before it writes: a configuration file that could not be used
         // leaves the run on the default database.
-        const std::string database = db::connectionDescription(data::DbConnection);
+        const std::string database = platform::dblib::connectionDescription(data::DbConnection);
         frontEnd.display().breakLine();
         std::cerr << "Database: " << database << std::endl;
+        // Stock written for an establishment that is not on file would be lost to the suite.
+        if (!stock::establishmentOnFile(static_cast<std::int16_t>(destination))) {
+            data::DbEnd();
+            return failure(kName, stock::kDestinationNotOnFile);
+        }
 
-        frontEnd.display().start(errorIsTerminal() ? countProducts() : -1);
+        frontEnd.display().start(errorIsTerminal() ? stock::catalogueSize() : -1);
         const Clock::time_point start = Clock::now();
         const std::uint64_t statementsBefore = platform::dblib::statementsSent();
         auto originCode = static_cast<std::int16_t>(origin);

@@ -109,6 +109,10 @@ MainForm::MainForm(QWidget* parent)
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         m_panels[i] = new QLabel(m_statusBar);
         m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        // A panel's text can be selected (and so copied), to pass a message on; the keys stay
+        // with the work window.
+        m_panels[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_panels[i]->setFocusPolicy(Qt::NoFocus);
         m_statusBar->addWidget(m_panels[i], 1);
     }
     setStatusBar(m_statusBar);
@@ -175,16 +179,22 @@ void MainForm::releaseDatabases() {
     data::DbEnd();
 }
 
-void MainForm::registerWindow(const std::string& name, std::function<void()> display) {
-    m_windows[name] = std::move(display);
+void MainForm::registerWindow(const std::string& name, WorkWindow* window) {
+    m_windows[name] = window;
 }
 
 void MainForm::VXDispatch(const std::string& Name) {
     setScreenMousePointer(kHourglassPointer);
     const auto found = m_windows.find(Name);
-    if (found != m_windows.end() && found->second) {
+    if (found != m_windows.end() && found->second != nullptr) {
+        WorkWindow* window = found->second.data();
+        if (window->displayed()) {
+            // Nothing comes to the front to restore it.
+            restoreMousePointer();
+            return;
+        }
         // The displayed window restores the pointer when it becomes active.
-        found->second();
+        window->VXObjDsp();
         return;
     }
     restoreMousePointer();
@@ -329,9 +339,20 @@ void MainForm::restoreMousePointer() {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (m_ended)
+    if (m_ended) {
+        event->accept();
         return;
+    }
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        auto* window = dynamic_cast<WorkWindow*>(sub->widget());
+        if (window != nullptr && window->busy()) {
+            // Its refusal tells the operator; the program goes on.
+            window->closeWindow(kUnloadMdiForm);
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
     // As on Windows, the work windows are asked to close first, with the main window's mode,
     // which no work window refuses (a modal window and its caller close together).
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "core/host.h"
 #include "frame/ui/carrier_menu.h"
@@ -56,11 +57,14 @@ public:
 
     // ---- Work windows by name ----
 
-    // Makes `display` the way VXDispatch displays the window `name`.
-    void registerWindow(const std::string& name, std::function<void()> display);
+    // Makes `window` the work window that VXDispatch displays under `name`. The window stays
+    // its owner's; a window that is gone counts as unknown.
+    void registerWindow(const std::string& name, WorkWindow* window);
 
-    // Shows the hourglass and displays the window `Name` (exact name); an unknown name
-    // restores the mouse pointer and shows Name + " Error Calling ".
+    // Shows the hourglass and displays the window `Name` (exact name); the window restores the
+    // pointer when it becomes active. A window that is displayed already does not become
+    // active again, so the pointer is restored at once. An unknown name restores the mouse
+    // pointer and shows Name + " Error Calling ".
     void VXDispatch(const std::string& Name);
 
     // ---- Command routing ----
@@ -123,7 +127,7 @@ public:
 
 protected:
     // Unload: closes the local catalogue and the temporary work database, ends the data-access
-    // library and the process.
+    // library and the process. Refused while a work window is busy (it says why).
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -149,7 +153,7 @@ private:
     std::map<std::int16_t, unsigned> m_elements;  // loaded element -> command identifier
     unsigned m_nextCommandId = 1000;
 
-    std::map<std::string, std::function<void()>> m_windows;
+    std::map<std::string, QPointer<WorkWindow>> m_windows;
     std::int16_t m_windowCount = 0;  // VXWindowCount
     int m_savedPointer = 0;          // VXSavedPointer
     std::function<void()> m_processEnd;

@@ -100,6 +100,9 @@ bool textCommand(const std::string& id, WorkWindow* window) {
     QLineEdit* field = activeTextField(window);
     if (field == nullptr)
         return true;
+    // The selected text of a masked field is (part of) a password: it never leaves the field.
+    if ((id == "Vx_cut" || id == "Vx_copy") && field->echoMode() != QLineEdit::Normal)
+        return true;
     QClipboard* clipboard = QApplication::clipboard();
     if (id == "Vx_cut") {
         clipboard->setText(field->selectedText());

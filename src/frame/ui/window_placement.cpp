@@ -1,6 +1,7 @@
 // Placing work windows.
 #include "frame/ui/window_placement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QGuiApplication>
@@ -66,10 +67,12 @@ void VXCenterWindow(QWidget* window, QWidget* mainWindow) {
     QWidget* outer = outerWindow(window);
     const QSize size = outer->frameGeometry().size();
     if (outer != window) {
-        // An MDI child is centred in the area that holds it.
+        // An MDI child is centred in the area that holds it; one larger than the area starts
+        // at its top left, so that its caption stays within reach.
         const QWidget* area = outer->parentWidget();
         const QSize inside = area != nullptr ? area->size() : QSize();
-        outer->move((inside.width() - size.width()) / 2, (inside.height() - size.height()) / 2);
+        outer->move(std::max(0, (inside.width() - size.width()) / 2),
+                    std::max(0, (inside.height() - size.height()) / 2));
         return;
     }
     QRect inside;

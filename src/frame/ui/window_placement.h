@@ -14,8 +14,9 @@ namespace vx::frame {
 void VXPlaceWindow(QWidget* window, std::int16_t left, std::int16_t top, std::int16_t width,
                    std::int16_t height);
 
-// Centres `window` in the inside of `mainWindow` (for an MDI child: in the MDI area), or on the
-// screen when `mainWindow` is nullptr. Nothing for a null window.
+// Centres `window` in the inside of `mainWindow` (for an MDI child: in the MDI area, and at its
+// top left when larger than the area), or on the screen when `mainWindow` is nullptr. Nothing
+// for a null window.
 void VXCenterWindow(QWidget* window, QWidget* mainWindow);
 
 }  // namespace vx::frame

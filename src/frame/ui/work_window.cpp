@@ -27,6 +27,7 @@
 #include "frame/ui/virtual_keys.h"
 #include "frame/ui/vx_menu_bar.h"
 #include "frame/ui/window_placement.h"
+#include "platform/events/message_box.h"
 #include "platform/events/waitable_event.h"
 #include "platform/os/windows_path.h"
 #include "platform/ui/help_viewer.h"
@@ -110,6 +111,11 @@ WorkWindow::~WorkWindow() {
 // ---- Public operations -------------------------------------------------------------------------
 
 std::int16_t WorkWindow::VXObjDsp() {
+    return displayWithArguments({}, {});
+}
+
+std::int16_t WorkWindow::displayWithArguments(const std::function<void()>& copyIn,
+                                              const std::function<void()>& copyOut) {
     if (m_displayed) {
         return 0;
     }
@@ -119,6 +125,8 @@ std::int16_t WorkWindow::VXObjDsp() {
         if (WorkWindow* caller = m_callerWindow.data()) {
             const std::string callerName = runtime::toUpper(caller->name());
             if (callerName != "MAINFORM" && callerName != "VX_MENU" && caller != this) {
+                // Its active control gets the focus back, which disabling takes away.
+                m_callerControl = caller->focusWidget();
                 caller->setEnabled(false);
             }
         }
@@ -129,7 +137,9 @@ std::int16_t WorkWindow::VXObjDsp() {
     if (!m_loaded) {
         loadWindow();
     }
-    copyArgumentsIn();
+    if (copyIn) {
+        copyIn();
+    }
     applyButtonPictures();
     menuSwitch(false);
 
@@ -155,7 +165,9 @@ std::int16_t WorkWindow::VXObjDsp() {
         if (m_waitEvent == waitEvent) {
             m_waitEvent.reset();
         }
-        copyResultsOut();
+        if (copyOut) {
+            copyOut();
+        }
     }
     return 0;
 }
@@ -164,7 +176,9 @@ void WorkWindow::VXDspMnu(QWidget* vxForm, VXMenuBar& vxMbr, const std::string& 
     if (!handlesMenuCommands()) {
         throw NoSuchOperation();
     }
-    menuDefinition().commandHandler(vxForm, vxMbr, id);
+    if (!ownCommand(id)) {
+        menuDefinition().commandHandler(vxForm, vxMbr, id);
+    }
     closeCheck();
 }
 
@@ -178,6 +192,9 @@ void WorkWindow::VXMoveMnu(std::int16_t index) {
 }
 
 void WorkWindow::Vx_Enter_exec(bool /*valCurrCell*/) {
+    if (m_busy) {
+        return;
+    }
     enterEvent();
     closeCheck();
 }
@@ -271,7 +288,40 @@ void WorkWindow::loadWindow() {
     }
 }
 
+void WorkWindow::setBusy(bool busy) {
+    if (busy == m_busy) {
+        return;
+    }
+    m_busy = busy;
+    if (busy) {
+        m_focusBeforeBusy = focusWidget();
+    }
+    if (m_enterButton != nullptr) {
+        if (busy) {
+            m_enterEnabledBeforeBusy = m_enterButton->isEnabled();
+            m_enterButton->setEnabled(false);
+        } else {
+            m_enterButton->setEnabled(m_enterEnabledBeforeBusy);
+        }
+    }
+    if (!busy) {
+        if (QWidget* control = m_focusBeforeBusy.data();
+            control != nullptr && control->isEnabled()) {
+            control->setFocus(Qt::OtherFocusReason);
+        }
+        m_focusBeforeBusy = nullptr;
+    }
+}
+
 bool WorkWindow::queryUnload(std::int16_t unloadMode) {
+    if (m_busy) {
+        // Whatever asks (the operator, the menu, the main window closing): the work running
+        // inside this window must end first.
+        m_closeRequested = false;
+        platform::events::messageBox(kBusyCloseMessage, platform::events::MessageIcon::Information,
+                                     platform::events::MessageButtons::Ok);
+        return false;
+    }
     if (unloadMode == kUnloadMdiForm) {
         m_closeBlocked = false;
     }
@@ -300,11 +350,16 @@ void WorkWindow::unloadWindow() {
             if (QMdiSubWindow* frame = caller->subWindow(); frame != nullptr && frame->mdiArea()) {
                 frame->mdiArea()->setActiveSubWindow(frame);
             }
-            if (QWidget* control = caller->focusWidget()) {
+            QWidget* control = m_callerControl.data();
+            if (control == nullptr || !control->isEnabled()) {
+                control = caller->focusWidget();
+            }
+            if (control != nullptr) {
                 control->setFocus(Qt::OtherFocusReason);
             }
         }
         m_callerWindow = nullptr;
+        m_callerControl = nullptr;
         if (m_waitEvent) {
             m_waitEvent->set();
         }
@@ -538,33 +593,38 @@ void WorkWindow::clearStatusPanels() {
 
 // ---- Buttons -----------------------------------------------------------------------------------
 
-void WorkWindow::enterButtonClicked() {
-    handleButton([this] {
-        if (m_enterButton != nullptr && m_enterButton->isEnabled()) {
-            // The field being edited gets its lost-focus event first.
-            m_enterButton->setFocus(Qt::OtherFocusReason);
-            VXSaveField();
-            VXRefresh();
-            Vx_Enter_exec(true);
-        }
-    });
-}
-
-void WorkWindow::cancelButtonClicked() {
-    handleButton([this] { closeWindow(kUnloadFormCode); });
-}
-
-void WorkWindow::helpButtonClicked() {
-    handleButton([] { platform::ui::sendF1(); });
-}
-
-void WorkWindow::handleButton(const std::function<void()>& handler) {
+void WorkWindow::runButtonHandler(const std::function<void()>& handler) {
     if (!m_inEvent) {
         m_inEvent = true;
         handler();
         m_inEvent = false;
     }
     closeCheck();
+}
+
+void WorkWindow::enterButtonClicked() {
+    runButtonHandler([this] {
+        if (m_enterButton == nullptr || !m_enterButton->isEnabled()) {
+            return;
+        }
+        // The field being edited gets its lost-focus event first. When its check sends the
+        // focus back to a field, the click goes no further, as on Windows.
+        m_enterButton->setFocus(Qt::OtherFocusReason);
+        if (focusWidget() != m_enterButton) {
+            return;
+        }
+        VXSaveField();
+        VXRefresh();
+        Vx_Enter_exec(true);
+    });
+}
+
+void WorkWindow::cancelButtonClicked() {
+    runButtonHandler([this] { closeWindow(kUnloadFormCode); });
+}
+
+void WorkWindow::helpButtonClicked() {
+    runButtonHandler([] { platform::ui::sendF1(); });
 }
 
 void WorkWindow::openHelpTopic() {
@@ -678,9 +738,16 @@ void WorkWindow::openCalculator(std::int16_t fieldNumber) {
     edit->setEnabled(false);
     const double start = fieldTextNumber(edit->text().toStdString()).value_or(0);
     const double chosen = runtime::CalcValue(start);
+    // The value is written whole, beyond the field's length for typing, so that one too long
+    // is cut to the field's digits as a number (99 for 123), not as a text (12); the field
+    // then shows what its variable took.
+    const int maxLength = edit->maxLength();
+    edit->setMaxLength(32767);
     edit->setText(QString::fromStdString(runtime::CalcDisplayText(chosen)));
     edit->setEnabled(true);
     readField(*declared);
+    edit->setMaxLength(maxLength);
+    showField(*declared);
     edit->setFocus(Qt::OtherFocusReason);
     m_popupBusy = false;
     // The field is being edited again: what is typed next is read when it is left.
@@ -719,9 +786,12 @@ bool WorkWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusOut:
             if (declared != nullptr) {
                 // Another window coming to the front (a message box) and going again is no
-                // entering or leaving of the field.
+                // entering or leaving of the field being edited. A field that was given the
+                // focus while its window was not active is entered when the window becomes
+                // active.
                 const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+                if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) &&
+                    (event->type() == QEvent::FocusOut || m_currentField == declared->number)) {
                     break;
                 }
                 if (event->type() == QEvent::FocusIn) {

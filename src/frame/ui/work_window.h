@@ -43,6 +43,10 @@ public:
     const char* what() const noexcept override;
 };
 
+// What a busy window answers to a close.
+inline constexpr const char* kBusyCloseMessage =
+    "Aguarde o fim do processamento: a janela não pode ser fechada agora.";
+
 // Unload modes passed to the close request.
 inline constexpr std::int16_t kUnloadControlMenu = 0;  // the operator closed the window
 inline constexpr std::int16_t kUnloadFormCode = 1;     // the program closes it
@@ -96,8 +100,7 @@ public:
     // ---- Public operations ----
 
     // Displays the window (the only way windows are opened); returns 0. Returns at once while
-    // the window is displayed. A modal window returns only once it has closed, after its result
-    // copy-back.
+    // the window is displayed. A modal window returns only once it has closed.
     std::int16_t VXObjDsp();
 
     // Menu command entry: passes the window, menu bar and id to the window command handler of
@@ -110,6 +113,7 @@ public:
     void VXMoveMnu(std::int16_t index);
 
     // The Enter action: runs the window's Enter event, then closes when a close was requested.
+    // Ignored while the window is busy.
     void Vx_Enter_exec(bool valCurrCell);
 
     // Sets every window variable to its initial value and clears the window's own flags.
@@ -123,7 +127,8 @@ public:
 
     // Requests the close with `unloadMode`; when accepted the window unloads. Refused silently
     // while CloseBlocked or before the window is displayed; kUnloadMdiForm (the main window is
-    // closing) lifts CloseBlocked and drops CallerWindow first. True when the window unloaded.
+    // closing) lifts CloseBlocked and drops CallerWindow first. Refused in every mode while the
+    // window is busy, with kBusyCloseMessage. True when the window unloaded.
     bool closeWindow(std::int16_t unloadMode = kUnloadFormCode);
 
     // ---- Per-window state ----
@@ -144,6 +149,12 @@ public:
     std::int16_t currentField() const { return m_currentField; }
     const std::string& currentVariable() const { return m_currentVariable; }
     bool popupBusy() const { return m_popupBusy; }
+    // Busy: the window's own long work runs and lets pending events run (a duplication run).
+    // While busy the Enter action is ignored, the Enter button is disabled and every close is
+    // refused, so that nothing re-enters the work or ends the program under it. Leaving the
+    // state enables the Enter button again (when it was enabled) and gives the focus back.
+    bool busy() const { return m_busy; }
+    void setBusy(bool busy);
     // The work window that was active when this modal window was displayed, or nullptr.
     WorkWindow* callerWindow() const { return m_callerWindow.data(); }
 
@@ -181,6 +192,18 @@ protected:
     // A graphical button gets the picture `fileName` (looked up with PicturePath) at display.
     void setButtonPicture(QAbstractButton* button, std::string fileName);
 
+    // The display sequence of a window that takes arguments: `copyIn` copies the caller's
+    // arguments into the window's variables at load, `copyOut` copies the window's results back
+    // into them once a modal window has closed. Each call keeps its own pair, and a call while
+    // the window is displayed returns 0 at once without running either, so a second caller
+    // never takes over the first caller's arguments.
+    std::int16_t displayWithArguments(const std::function<void()>& copyIn,
+                                      const std::function<void()>& copyOut);
+
+    // Runs `handler` as a button handler: nothing while another button or key handler runs
+    // (InEvent), then the close check.
+    void runButtonHandler(const std::function<void()>& handler);
+
     // ---- Hooks ----
 
     // Modal windows make their caller wait until they close.
@@ -192,10 +215,9 @@ protected:
     virtual void addOwnOptions(VXMenuBar& menuBar);
     // vx_Init_all: set the window's variables to their initial values and clear its own flags.
     virtual void initVariables() {}
-    // Copies the VXObjDsp arguments into the window's variables (at load).
-    virtual void copyArgumentsIn() {}
-    // Copies the window's result variables into the caller's arguments (modal windows).
-    virtual void copyResultsOut() {}
+    // A menu command of the window's own (such as "btn_MenuFiscal"): true when the window
+    // handled `id`, which then does not reach the menu definition's command handler.
+    virtual bool ownCommand(const std::string& /*id*/) { return false; }
     // Clears the window's own start flags (start sequence).
     virtual void clearStartFlags() {}
     // SAV step: sets which fields are enabled.
@@ -231,10 +253,6 @@ protected:
 private:
     class SubWindowFilter;
 
-    // A button's handler: runs `handler` unless another event of the window is being handled,
-    // then the close check.
-    void handleButton(const std::function<void()>& handler);
-
     void loadWindow();
     bool queryUnload(std::int16_t unloadMode);
     void unloadWindow();
@@ -264,6 +282,7 @@ private:
     std::unique_ptr<SubWindowFilter> m_subWindowFilter;
     std::shared_ptr<platform::events::WaitableEvent> m_waitEvent;  // WaitEvent
     QPointer<WorkWindow> m_callerWindow;                           // CallerWindow
+    QPointer<QWidget> m_callerControl;  // the caller's active control when it was disabled
 
     bool m_displayed = false;       // Displayed
     bool m_closeBlocked = false;    // CloseBlocked
@@ -276,6 +295,9 @@ private:
     std::string m_currentVariable;    // CurrentVariable
     bool m_popupBusy = false;         // PopupBusy
     bool m_unloading = false;
+    bool m_busy = false;
+    bool m_enterEnabledBeforeBusy = false;
+    QPointer<QWidget> m_focusBeforeBusy;
 };
 
 }  // namespace vx::frame

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -76,6 +78,36 @@ ButtonLook lookOf(MessageAnswer answer) {
     return {QMessageBox::Ok, "OK"};
 }
 
+// The box as Windows copies it: caption, text and the buttons' labels between rules.
+QString copiedText(const QMessageBox& box) {
+    const QString rule = QStringLiteral("---------------------------\n");
+    QString buttons;
+    const QList<QAbstractButton*> all = box.buttons();
+    for (const QAbstractButton* button : all)
+        buttons += QString(button->text()).remove('&') + QStringLiteral("   ");
+    return rule + box.windowTitle() + '\n' + rule + box.text() + '\n' + rule + buttons + '\n' +
+           rule;
+}
+
+// Ctrl+C on a box (a key its buttons leave to it) copies the box, as on Windows.
+class CopyKey final : public QObject {
+public:
+    explicit CopyKey(const QMessageBox& box) : m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            QApplication::clipboard()->setText(copiedText(m_box));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QMessageBox& m_box;
+};
+
 }  // namespace
 
 MessageAnswer QtMessageBoxPresenter::present(std::string_view text, std::string_view caption,
@@ -94,6 +126,8 @@ MessageAnswer QtMessageBoxPresenter::present(std::string_view text, std::string_
         choices.emplace_back(button, answer);
     }
     box.setDefaultButton(static_cast<QPushButton*>(choices.front().first));
+    CopyKey copyKey(box);
+    box.installEventFilter(&copyKey);
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
     for (const auto& [button, answer] : choices) {

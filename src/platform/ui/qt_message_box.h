@@ -13,7 +13,8 @@ constexpr std::string_view kDefaultMessageCaption = "Utilitario duplicador de Es
 // Shows each message box as a modal QMessageBox over the active window, with the icon and the
 // buttons asked for (labelled in Portuguese, the first one the default) and the program's
 // caption when none is given; answers the button the operator chose. Esc and closing the box
-// choose the button Qt gives them: Cancel, No, Abort, or a lone OK.
+// choose the button Qt gives them: Cancel, No, Abort, or a lone OK. Ctrl+C copies the box's
+// caption, text and buttons to the clipboard, as on Windows.
 class QtMessageBoxPresenter : public events::MessageBoxPresenter {
 public:
     events::MessageAnswer present(std::string_view text, std::string_view caption,

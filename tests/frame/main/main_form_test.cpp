@@ -151,6 +151,9 @@ TEST(MainForm, StartsWithCarrierMenuToolbarAndThreePanels) {
     core::host().setStatusText(3, "Lendo Produto: 123");
     EXPECT_EQ(f.form.statusPanel(3)->text().toStdString(), "Lendo Produto: 123");
     EXPECT_TRUE(f.form.statusPanel(1)->text().isEmpty());
+    // Its text can be selected, and clicking it leaves the keys with the work window.
+    EXPECT_TRUE(f.form.statusPanel(3)->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(f.form.statusPanel(3)->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(MainForm, CarrierElementsLoadInIndexOrder) {
@@ -296,6 +299,18 @@ TEST(MainForm, TextCommandsWorkOnTheFocusedTextField) {
     EXPECT_EQ(clipboard->text(), "");
     EXPECT_EQ(window->edit->text(), "xyz");
 
+    // A masked field's selection is a password: Cut and Copy leave it where it is.
+    window->edit->setEchoMode(QLineEdit::Password);
+    window->edit->setText("secret");
+    window->edit->selectAll();
+    clipboard->setText("kept");
+    f.form.routeCommand("Vx_copy");
+    f.form.routeCommand("Vx_cut");
+    EXPECT_EQ(clipboard->text(), "kept");
+    EXPECT_EQ(window->edit->text(), "secret");
+    window->edit->setEchoMode(QLineEdit::Normal);
+    window->edit->setText("xyz");
+
     // A focused button is no text field: nothing happens.
     clipboard->setText("kept");
     window->button->setFocus();
@@ -427,20 +442,47 @@ TEST(MainForm, ExitClosesTheMainWindowAndEndsTheProgram) {
 TEST(MainForm, DispatchDisplaysRegisteredWindowsAndReportsOthers) {
     test::RecordingMessageBoxes boxes;
     Fixture f;
-    int shown = 0;
-    f.form.registerWindow("WVXABOUT", [&] { ++shown; });
+    f.form.setSavedPointer(kDefaultPointer);
+    RecordingDefinition definition;
+    TestWorkWindow window(definition, true);
+    f.form.registerWindow("WVXABOUT", &window);
     f.form.routeCommand("Vx_about");
-    EXPECT_EQ(shown, 1);
-    // The hourglass stays until the displayed window becomes active.
-    EXPECT_EQ(screenMousePointer(), kHourglassPointer);
+    EXPECT_TRUE(window.displayed());
     EXPECT_TRUE(boxes.shown().empty());
+
+    // Displayed already: nothing comes to the front, so the hourglass goes at once.
+    setScreenMousePointer(kDefaultPointer);
+    f.form.routeCommand("Vx_about");
+    EXPECT_EQ(screenMousePointer(), kDefaultPointer);
+    EXPECT_EQ(f.form.VXWindowCount(), 1);
 
     f.form.VXDispatch("wvxabout");  // names are compared exactly
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "wvxabout Error Calling ");
     EXPECT_EQ(boxes.shown()[0].buttons, MessageButtons::Ok);
-    EXPECT_EQ(shown, 1);
     EXPECT_EQ(screenMousePointer(), kDefaultPointer);
+    window.closeWindow();
+}
+
+TEST(MainForm, BusyWorkWindowKeepsTheProgramRunning) {
+    test::RecordingMessageBoxes boxes;
+    Fixture f;
+    f.form.show();
+    RecordingDefinition definition;
+    TestWorkWindow* window = display(f, definition, true);
+    window->setBusy(true);
+    f.form.routeCommand("Vx_exit");
+    f.form.close();
+    f.form.routeCommand("Vx_close");
+    EXPECT_EQ(f.ends, 0);
+    EXPECT_TRUE(window->displayed());
+    EXPECT_TRUE(f.form.isVisible());
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_EQ(boxes.shown()[2].text, kBusyCloseMessage);
+
+    window->setBusy(false);
+    f.form.routeCommand("Vx_exit");
+    EXPECT_EQ(f.ends, 1);
 }
 
 TEST(DockSide, DropPointGivesTheSide) {

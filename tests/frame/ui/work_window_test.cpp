@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "frame/ui/focus_rules.h"
 #include "frame/ui/image_list.h"
 #include "frame/ui/main_window_services.h"
 #include "frame/ui/menu_definition.h"
@@ -126,6 +127,17 @@ public:
         setHelpButton(help);
     }
 
+    using WorkWindow::VXObjDsp;
+
+    // The display with one argument: its copy is handed back when a modal window closes.
+    std::int16_t VXObjDsp(std::string& argument) {
+        return displayWithArguments([this, &argument] { argumentCopy = argument; },
+                                    [this, &argument] {
+                                        argument = argumentCopy;
+                                        ++copyBacks;
+                                    });
+    }
+
     std::string name() const override { return m_name; }
     std::string objectCode() const override { return "1T"; }
     std::string helpName() const override { return "WTest"; }
@@ -157,6 +169,12 @@ public:
     int enters = 0;
     std::function<void()> duringEnter;  // runs inside the Enter handler
     int copyBacks = 0;
+    std::string argumentCopy;
+    std::vector<std::string> ownCommands;
+    // A field whose check refuses the leaving: the focus goes back to it, after
+    // `deactivatedBy` came to the front when set (a message box).
+    QLineEdit* refusesLeaving = nullptr;
+    QWidget* deactivatedBy = nullptr;
 
 protected:
     bool isModal() const override { return m_modal; }
@@ -186,7 +204,22 @@ protected:
         if (duringEnter)
             duringEnter();
     }
-    void copyResultsOut() override { ++copyBacks; }
+    bool ownCommand(const std::string& id) override {
+        if (id.rfind("btn_", 0) != 0) {
+            return false;
+        }
+        ownCommands.push_back(id);
+        return true;
+    }
+    void fieldLeft(std::int16_t fieldNumber) override {
+        if (refusesLeaving != nullptr && field(fieldNumber)->edit == refusesLeaving) {
+            if (deactivatedBy != nullptr) {
+                deactivatedBy->activateWindow();
+                QApplication::processEvents();
+            }
+            VXFocusFirst(this, {refusesLeaving->objectName().toStdString()});
+        }
+    }
 
 private:
     QLineEdit* makeEdit(const char* objectName, QVBoxLayout* layout) {
@@ -249,6 +282,16 @@ TEST_F(WorkWindowTest, DisplaySequenceRunsOnceUntilTheWindowCloses) {
     window.closeWindow();
 }
 
+TEST_F(WorkWindowTest, WindowLargerThanTheWorkAreaStartsAtItsTopLeft) {
+    services.main.resize(300, 200);  // the window is 6000 x 4000 twips: larger
+    services.showActive();
+    TestWindow window;
+    window.VXObjDsp();
+    ASSERT_NE(window.subWindow(), nullptr);
+    EXPECT_EQ(window.subWindow()->pos(), QPoint(0, 0));
+    window.closeWindow();
+}
+
 TEST_F(WorkWindowTest, StartRequestingTheCloseUnloadsAtOnce) {
     TestWindow window;
     window.closeOnStart = true;
@@ -270,6 +313,7 @@ TEST_F(WorkWindowTest, ModalWindowDisablesItsCallerUntilItCloses) {
     for (const Case& c : cases) {
         TestWindow caller(c.callerName);
         caller.VXObjDsp();
+        caller.largeEdit->setFocus();
         services.active = &caller;
         TestWindow modal("WMODAL", true);
         bool enabledDuring = true;
@@ -279,10 +323,12 @@ TEST_F(WorkWindowTest, ModalWindowDisablesItsCallerUntilItCloses) {
             displayedDuring = modal.displayed();
             modal.cancel->click();
         });
-        EXPECT_EQ(modal.VXObjDsp(), 0);
+        std::string argument = "caller";
+        EXPECT_EQ(modal.VXObjDsp(argument), 0);
         EXPECT_TRUE(displayedDuring) << c.callerName;
         EXPECT_EQ(enabledDuring, !c.disabled) << c.callerName;
         EXPECT_TRUE(caller.isEnabled()) << c.callerName;
+        EXPECT_EQ(caller.focusWidget(), caller.largeEdit) << c.callerName;
         EXPECT_FALSE(modal.isLoaded());
         EXPECT_EQ(modal.copyBacks, 1);
         EXPECT_EQ(modal.callerWindow(), nullptr);
@@ -290,6 +336,119 @@ TEST_F(WorkWindowTest, ModalWindowDisablesItsCallerUntilItCloses) {
         caller.closeWindow();
     }
     EXPECT_EQ(services.windowCount, 0);
+}
+
+TEST_F(WorkWindowTest, SecondDisplayOfAnOpenModalWindowLeavesTheFirstCallersArgumentsAlone) {
+    TestWindow modal("WMODAL", true);
+    std::string first = "first";
+    std::string second = "second";
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(modal.argumentCopy, "first");
+        EXPECT_EQ(modal.VXObjDsp(second), 0);  // displayed already: returns at once
+        EXPECT_EQ(modal.argumentCopy, "first");
+        modal.argumentCopy = "result";
+        modal.cancel->click();
+    });
+    EXPECT_EQ(modal.VXObjDsp(first), 0);
+    EXPECT_EQ(first, "result");
+    EXPECT_EQ(second, "second");
+    EXPECT_EQ(modal.copyBacks, 1);
+}
+
+TEST_F(WorkWindowTest, OwnCommandsReachTheWindowBeforeItsMenuDefinition) {
+    TestWindow window;
+    window.VXObjDsp();
+    window.VXDspMnu(&services.main, vxMenuBar(), "btn_Own");
+    window.VXDspMnu(&services.main, vxMenuBar(), "Vx_copy");
+    EXPECT_EQ(window.ownCommands, std::vector<std::string>{"btn_Own"});
+    EXPECT_EQ(window.definition.commands, std::vector<std::string>{"Vx_copy"});
+    window.closeWindow();
+}
+
+TEST_F(WorkWindowTest, BusyWindowIgnoresConfirmAndRefusesEveryClose) {
+    services.showActive();
+    TestWindow window;
+    window.VXObjDsp();
+    window.largeEdit->setFocus();
+    window.setBusy(true);
+    EXPECT_FALSE(window.enter->isEnabled());
+    window.VXMoveMnu(7);
+    window.enter->click();
+    EXPECT_EQ(window.enters, 0);
+    for (const std::int16_t mode : {kUnloadControlMenu, kUnloadFormCode, kUnloadMdiForm}) {
+        EXPECT_FALSE(window.closeWindow(mode)) << mode;
+    }
+    sendKey(window.noteEdit, Qt::Key_Escape, "\x1b");
+    EXPECT_TRUE(window.isLoaded());
+    EXPECT_TRUE(window.displayed());
+    ASSERT_EQ(boxes.shown().size(), 4u);
+    EXPECT_EQ(boxes.shown()[0].text, kBusyCloseMessage);
+
+    window.setBusy(false);
+    EXPECT_TRUE(window.enter->isEnabled());
+    EXPECT_EQ(window.focusWidget(), window.largeEdit);
+    window.VXMoveMnu(7);
+    EXPECT_EQ(window.enters, 1);
+    EXPECT_TRUE(window.closeWindow());
+}
+
+TEST_F(WorkWindowTest, EnterClickGoesNoFurtherWhenTheFieldKeepsTheFocus) {
+    services.showActive();
+    TestWindow window;
+    window.VXObjDsp();
+    window.refusesLeaving = window.smallEdit;
+    window.smallEdit->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.smallEdit->hasFocus());
+    window.enter->click();
+    EXPECT_EQ(window.enters, 0);
+    EXPECT_TRUE(window.smallEdit->hasFocus());
+
+    // Also when the window is not active as the focus goes back (a message box was up).
+    QWidget box;
+    box.show();
+    window.deactivatedBy = &box;
+    window.enter->click();
+    EXPECT_EQ(window.enters, 0);
+    EXPECT_EQ(window.focusWidget(), window.smallEdit);
+    window.deactivatedBy = nullptr;
+    services.showActive();
+    window.smallEdit->setFocus();
+    QApplication::processEvents();
+
+    window.refusesLeaving = nullptr;
+    window.enter->click();
+    EXPECT_EQ(window.enters, 1);
+    window.closeWindow();
+}
+
+TEST_F(WorkWindowTest, FieldFocusedInAnInactiveWindowIsEnteredWhenItBecomesActive) {
+    services.showActive();
+    TestWindow window;
+    window.VXObjDsp();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_FALSE(services.main.isActiveWindow());
+    window.largeEdit->setFocus();
+    EXPECT_NE(window.currentField(), 2);  // no focus event while inactive
+
+    services.main.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(window.currentField(), 2);
+    EXPECT_EQ(window.currentVariable(), "AV2large");
+    window.largeEdit->setText("1234");
+    window.VXSaveField();
+    EXPECT_EQ(window.large, 1234);
+
+    // The field being edited stays so while another window comes and goes.
+    other.activateWindow();
+    QApplication::processEvents();
+    services.main.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(window.currentField(), 2);
+    window.closeWindow();
 }
 
 TEST_F(WorkWindowTest, EnterAndArrowKeysMoveTheFocus) {
@@ -395,6 +554,7 @@ TEST_F(WorkWindowTest, RightButtonOnANumericFieldOpensTheCalculator) {
     services.showActive();
     TestWindow window;
     window.VXObjDsp();
+    window.smallEdit->setMaxLength(2);
     window.smallEdit->setFocus();
     QApplication::processEvents();
     window.smallEdit->setText("12");
@@ -417,8 +577,9 @@ TEST_F(WorkWindowTest, RightButtonOnANumericFieldOpensTheCalculator) {
 
     EXPECT_EQ(memory, 12);  // the calculator starts from the field's value
     EXPECT_TRUE(popupBusy);
-    EXPECT_EQ(window.smallEdit->text(), "123");
+    // 123 is more than the field's two digits hold: cut as a number, not as a text.
     EXPECT_EQ(window.small, 99);
+    EXPECT_EQ(window.smallEdit->text(), "99");
     EXPECT_TRUE(window.smallEdit->isEnabled());
     EXPECT_FALSE(window.popupBusy());
     EXPECT_EQ(window.currentField(), 1);  // what is typed next is still read

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -54,6 +56,26 @@ TEST(QtMessageBox, ShowsTheButtonsAndAnswersTheOneClicked) {
     EXPECT_EQ(seen.text, "Continuar?");
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_TRUE(seen.buttons.contains("&Sim"));
+}
+
+TEST(QtMessageBox, CtrlCCopiesTheBoxAsWindowsDoes) {
+    QtMessageBoxPresenter presenter;
+    QString copied;
+    QTimer::singleShot(0, [&copied] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QApplication::clipboard()->clear();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
+        QApplication::sendEvent(box, &key);
+        copied = QApplication::clipboard()->text();
+        box->reject();
+    });
+    presenter.present("Estabelecimento não cadastrado", "", MessageIcon::Information,
+                      MessageButtons::Ok);
+    EXPECT_EQ(copied,
+              "---------------------------\nUtilitario duplicador de Estoque\n"
+              "---------------------------\nEstabelecimento não cadastrado\n"
+              "---------------------------\nOK   \n---------------------------\n");
 }
 
 TEST(QtMessageBox, EachButtonSetAnswersWithItsOwnButtons) {
