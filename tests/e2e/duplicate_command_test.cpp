@@ -240,10 +240,18 @@ TEST(DuplicateCommand, SaysWhenItWaitsForALockHeldByAnotherSession) {
     QProcess process;
     startProgram(process, setup.command(kDuplicate, kCodeLine));
     process.waitForBytesWritten();  // the access code reaches it now, not after the wait
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    // The lock is let go only once the run has said that it waits for it, however long the
+    // program takes to get there (a sanitized build on a busy machine is slow).
+    std::string err;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (err.find("waiting for a lock held by another session") == std::string::npos &&
+           process.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline) {
+        process.waitForReadyRead(200);
+        err += process.readAllStandardError().toStdString();
+    }
     holder.release();
     ASSERT_TRUE(process.waitForFinished(60'000));
-    const std::string err = process.readAllStandardError().toStdString();
+    err += process.readAllStandardError().toStdString();
     EXPECT_EQ(process.exitCode(), 0) << err;
     EXPECT_NE(err.find("waiting for a lock held by another session"), std::string::npos) << err;
     EXPECT_EQ(summaryValue(process.readAllStandardOutput().toStdString(), "Products read:"), "30");
